@@ -1,0 +1,50 @@
+# Shared build settings for the project's own targets.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# Flags for every target of ours; third-party headers come in as SYSTEM so
+# their warnings never fail our build.
+add_library(harrowmere_flags INTERFACE)
+target_compile_options(harrowmere_flags INTERFACE -Wall -Wextra)
+target_include_directories(harrowmere_flags INTERFACE ${PROJECT_SOURCE_DIR})
+if(HARROWMERE_WERROR)
+  target_compile_options(harrowmere_flags INTERFACE -Werror)
+endif()
+if(HARROWMERE_SANITIZE)
+  target_compile_options(harrowmere_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(harrowmere_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+# harrowmere_library(NAME [DIR dir] [DEPS ...] [SYSTEM_DEPS ...])
+# A static library made of every .cpp of its folder, so that adding a file
+# never means editing a shared list.
+function(harrowmere_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC harrowmere_flags ${ARG_DEPS})
+  else()
+    # Header-only until its first source file arrives.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE harrowmere_flags ${ARG_DEPS})
+  endif()
+endfunction()
+
+# harrowmere_tests(NAME DIR dir DEPS ...)
+# One GoogleTest executable per test folder, its cases registered with CTest.
+function(harrowmere_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} harrowmere_test_support GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "HARROWMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR};HARROWMERE_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
+endfunction()

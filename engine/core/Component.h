@@ -1,0 +1,95 @@
+#pragma once
+// The behaviour attached to a game object. The World calls the protected
+// hooks in the order of the frame (see docs/frame.md); derived components
+// override the ones they need.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;  // engine/physics
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    // The component's own switch; hooks run only while it is on and the
+    // object is active in the hierarchy.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const { return enabledNow_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Routines run in the routine phase of the frame, belong to this
+    // component's object and end when it is deactivated or removed. The body
+    // runs at once up to its first wait.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+    // Timers in scaled game time; they end with the object like routines.
+    void Invoke(std::function<void()> fn, float delay);
+    void InvokeRepeating(std::function<void()> fn, float delay, float period);
+    void CancelInvoke();
+
+    // Hooks, public so that engine systems and tests can reach them through
+    // the World; game code never calls them directly.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Contacts, delivered by engine/physics to the components of both objects.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnCollisionStay(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool enabledNow_ = false;  // OnEnable ran and OnDisable has not yet
+    bool awakened_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool removed_ = false;  // Destroy(component) was called
+    std::uint64_t seq_ = 0;  // creation order
+    size_t index_ = 0;       // slot in the World's update list
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+}  // namespace engine

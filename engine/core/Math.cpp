@@ -1,0 +1,50 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace engine {
+
+Quaternion EulerDegrees(const Vector3& degrees) {
+    const Vector3 r = glm::radians(degrees);
+    const Quaternion qx = glm::angleAxis(r.x, kRight);
+    const Quaternion qy = glm::angleAxis(r.y, kUp);
+    const Quaternion qz = glm::angleAxis(r.z, kForward);
+    return qy * qx * qz;
+}
+
+static float WrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    return d;
+}
+
+Vector3 ToEulerDegrees(const Quaternion& q) {
+    // Inverse of qy * qx * qz: read the matrix of the rotation.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    const float x = std::asin(sinX);
+    float y, z;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
+    const float len = glm::length(forward);
+    if (len < 1e-6f) return IdentityRotation();
+    const Vector3 f = forward / len;
+    Vector3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(kForward, f);
+    if (glm::length(r) < 1e-6f) r = kRight;
+    r = glm::normalize(r);
+    const Vector3 u = glm::cross(f, r);
+    const glm::mat3 m(r, u, f);
+    return glm::normalize(glm::quat_cast(m));
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quaternion& r) { localRotation_ = r; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = EulerDegrees(degrees); }
+
+    // World space.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return ToEulerDegrees(rotation()); }
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& r);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(EulerDegrees(degrees)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+
+    Vector3 forward() const { return rotation() * kForward; }
+    Vector3 right() const { return rotation() * kRight; }
+    Vector3 up() const { return rotation() * kUp; }
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+
+    void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Turns the object so that its forward axis points at `target`.
+    void LookAt(const Vector3& target, const Vector3& up = kUp);
+
+    // Hierarchy. With `worldPositionStays` the object keeps its world pose.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Direct child by name, or a path "a/b/c" of names; nullptr when missing.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachChild(Transform* child);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0.0f};
+    Quaternion localRotation_ = IdentityRotation();
+    Vector3 localScale_{1.0f};
+};
+
+}  // namespace engine
