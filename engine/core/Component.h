@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -60,6 +62,11 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Named string properties ("text" on interface texts and text meshes).
+    // A component without the property returns false and is left alone.
+    virtual bool SetStringProperty(std::string_view /*name*/, const std::string& /*value*/) { return false; }
+    virtual bool GetStringProperty(std::string_view /*name*/, std::string& /*out*/) const { return false; }
+
     // Contacts, delivered by engine/physics to the components of both objects.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
