@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: harrowmere [options]\n"
+           "  --headless            run without a window, with null backends\n"
+           "  --data-dir DIR        persistent data folder (saves, logs)\n"
+           "  --frames N            run N frames, then exit\n"
+           "  --seconds S           run S seconds of game time, then exit\n"
+           "  --frame-time DT       fixed frame time of headless runs in seconds (default 1/60)\n"
+           "  --scene NAME          start in the named scene\n"
+           "  --screenshot FILE     render N frames, write the last as PNG, exit\n"
+           "  --stats               print frame-time statistics as JSON at exit\n"
+           "  --width W --height H  window size (default 540 x 960)\n"
+           "  --help                this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    AppOptions o;
+    auto fail = [&](std::string why) {
+        result.error = std::move(why);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--help" || a == "-h") {
+            result.help = true;
+            result.options = o;
+            return result;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--seconds needs a number >= 0");
+            o.seconds = s;
+        } else if (a == "--frame-time") {
+            double dt = 0;
+            if (!value(v) || !ParseDouble(v, dt) || dt <= 0 || dt > 1) return fail("--frame-time needs a number in (0, 1]");
+            o.frameTime = static_cast<float>(dt);
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a name");
+            o.scene = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            o.screenshot = v;
+        } else if (a == "--width" || a == "--height") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 16 || n > 16384) return fail(a + " needs a size in pixels");
+            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.frames >= 0 && o.seconds >= 0) return fail("give --frames or --seconds, not both");
+    result.options = o;
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#include "app/Startup.h"
+
+#include <cstdio>
+
+#include "content/Content.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "kit/GameController.h"
+#include "kit/SaveLoad.h"
+
+namespace app {
+
+using namespace Oskvane::GameKit;
+
+bool RunStartup(engine::World& world, const AppOptions& options, std::string& error) {
+    if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
+    Harrowmere::Content::RegisterResources();
+    Harrowmere::Content::RegisterScenes(world);
+
+    int scene = 0;
+    if (!options.scene.empty()) {
+        scene = world.SceneIndexByName(options.scene);
+        if (scene < 0) {
+            error = "unknown scene '" + options.scene + "'";
+            return false;
+        }
+    }
+
+    SaveLoad::Init();
+    world.LoadSceneNow(scene);
+    GameController::Init();
+    return true;
+}
+
+std::string StatusJson() {
+    const double absentSeconds =
+        static_cast<double>(GameController::AbsentTime()) / static_cast<double>(engine::Platform::kTicksPerSecond);
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"gameState\":\"%s\",\"levelIndex\":%d,\"coins\":%d,\"damage\":%d,\"income\":%d,"
+                  "\"absentSeconds\":%.3f}",
+                  ToString(GameController::GameState()), GameController::LevelIndex(), GameController::Coins(),
+                  GameController::Damage(), GameController::Income(), absentSeconds);
+    return buf;
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+// The start-up sequence shared by the desktop game and the headless runner:
+// template database, save files, first scene, then the start-up steps that
+// need the scene's subscribers (game state, language table, sound switch).
+#include <string>
+
+#include "app/Options.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// Applies the data folder, registers content and runs start-up in order.
+// Returns false (with `error`) when the start scene does not exist.
+bool RunStartup(engine::World& world, const AppOptions& options, std::string& error);
+
+// The final status line of a run: game state, level, coins, upgrades, absent time.
+std::string StatusJson();
+
+}  // namespace app

@@ -1,0 +1,65 @@
+// harrowmere: the desktop game, or with --headless the same scenes on null
+// backends for tests, benchmarks and bots.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/core/World.h"
+
+#ifdef HARROWMERE_HAS_DESKTOP
+#include "app/desktop/Desktop.h"
+#endif
+
+namespace {
+
+int RunHeadless(const app::AppOptions& options) {
+    engine::World world;
+    std::string error;
+    if (!app::RunStartup(world, options, error)) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return 2;
+    }
+    long long frames = options.frames >= 0 ? options.frames : 600;
+    if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
+    for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+    world.Quit();
+    std::printf("%s\n", app::StatusJson().c_str());
+    return 0;
+}
+
+bool HasWindowSystem() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseOptions(args);
+    if (parsed.help) {
+        std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "harrowmere: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    const app::AppOptions& options = *parsed.options;
+    if (options.headless) return RunHeadless(options);
+    if (!HasWindowSystem()) {
+        std::fprintf(stderr, "harrowmere: no window system (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "use --headless to run without a window\n");
+        return 1;
+    }
+#ifdef HARROWMERE_HAS_DESKTOP
+    return app::RunDesktop(options);
+#else
+    std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
+    return 1;
+#endif
+}
