@@ -1,0 +1,16 @@
+#include "engine/audio/AudioListener.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+float gVolume = 1.0f;
+}
+
+float AudioListener::volume() { return gVolume; }
+void AudioListener::SetVolume(float v) { gVolume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+void AudioListener::ResetForTests() { gVolume = 1.0f; }
+
+}  // namespace engine
