@@ -1,0 +1,64 @@
+#pragma once
+// The root of an interface: a screen-space overlay drawn over the 3D view.
+//
+// Scaling ("scale with screen size"): the canvas is laid out at its reference
+// resolution (1080 x 1920, portrait) and scaled by
+//     s = exp(lerp(ln(screenW / refW), ln(screenH / refH), matchWidthOrHeight)),
+// so matchWidthOrHeight 0 keeps the width, 1 keeps the height, and values in
+// between blend them geometrically. The canvas rect is (screen / s) canvas
+// units; its Transform sits at the screen centre with scale s, so element
+// positions come out in screen pixels. The screen size is
+// engine::Input::screenSize(), read on every layout.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+class Graphic;
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    static constexpr Vector2 kDefaultReferenceResolution{1080.0f, 1920.0f};
+
+    const Vector2& referenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(const Vector2& r);
+    float matchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float m);  // clamped to [0, 1]
+    // Canvases with a higher order draw on top and are hit first.
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+    float scaleFactor() const;
+    // Size of the canvas in canvas units.
+    Vector2 size() const;
+    // Whether this canvas is the top of its interface (no canvas above it).
+    bool isRootCanvas() const;
+
+    // Places the canvas Transform and rect for the current screen size and
+    // keeps every element's anchored position across a resize. The event
+    // system runs it before each hit test; renderers before drawing.
+    void UpdateLayout();
+
+    // The graphics of this canvas that are active and enabled, in draw order
+    // (hierarchy order: a parent before its children, siblings in order).
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+
+    // Root canvases of a world that are active and enabled, bottom first.
+    static std::vector<Canvas*> RootCanvases(const World& world);
+
+    void Awake() override;
+
+private:
+    Vector2 referenceResolution_ = kDefaultReferenceResolution;
+    float match_ = 0.5f;
+    int sortingOrder_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,76 @@
+#pragma once
+// The rectangle of an interface element, beside its Transform.
+//
+// Coordinates: a canvas's Transform is kept at the screen centre with the
+// canvas scale, so a child's Transform::position() is its pivot in screen
+// pixels (y up from the bottom-left corner), and local positions are in
+// canvas units. The Transform's local position stays the truth for where an
+// element is; anchoredPosition is the pivot's offset from the anchor
+// reference point inside the parent's rect, and is kept when the parent
+// resizes. Rotation is honoured by hit tests; ScreenRect() is the bounding box.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine::ui {
+
+struct Rect {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;  // x, y: the min corner
+    Vector2 min() const { return {x, y}; }
+    Vector2 max() const { return {x + width, y + height}; }
+    Vector2 size() const { return {width, height}; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // Half-open on the max side, so two touching rects never both contain a point.
+    bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+class RectTransform : public Component {
+public:
+    // Normalised points in the parent's rect; equal min and max anchor a point,
+    // different ones stretch the element with the parent.
+    const Vector2& anchorMin() const { return anchorMin_; }
+    const Vector2& anchorMax() const { return anchorMax_; }
+    const Vector2& pivot() const { return pivot_; }  // normalised, in the own rect
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(const Vector2& v);
+    void SetAnchorMax(const Vector2& v);
+    void SetAnchors(const Vector2& min, const Vector2& max);
+    // Keeps the rect where it is on screen; only the pivot's position moves.
+    void SetPivot(const Vector2& v);
+    void SetSizeDelta(const Vector2& v) { sizeDelta_ = v; }
+    // Size when both anchors meet: sizeDelta.
+    void SetSize(const Vector2& size);
+
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(const Vector2& v);
+
+    // Own rect in local space (canvas units, relative to the pivot).
+    Rect rect() const;
+    // The four corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
+    void GetScreenCorners(Vector3 out[4]) const;
+    Rect ScreenRect() const;
+    // Whether a screen point lies inside the (possibly rotated or scaled) rect.
+    bool ContainsScreenPoint(const Vector2& screenPoint) const;
+    // Screen point to a point in the local space of this rect (canvas units,
+    // relative to the pivot).
+    Vector2 ScreenToLocal(const Vector2& screenPoint) const;
+
+    // Parent element's rect, or the canvas's when this is the canvas root.
+    // Null when the element has no interface parent.
+    RectTransform* parentRect() const;
+
+private:
+    friend class Canvas;
+    Vector2 ParentSize() const;
+    Vector2 AnchorReference() const;  // in parent local space, relative to the parent's pivot
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    // Set by the canvas for its own rect.
+    bool canvasRoot_ = false;
+    Vector2 canvasSize_{0.0f};
+};
+
+}  // namespace engine::ui
