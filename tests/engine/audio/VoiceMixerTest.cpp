@@ -1,0 +1,77 @@
+// Rendering voices for a device: gains, channel mapping, cursors, ends.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/VoiceMixer.h"
+
+using namespace engine;
+
+namespace {
+
+AudioVoice Voice(std::uint64_t id, AudioClipPtr clip, float volume = 1.0f, float pitch = 1.0f) {
+    AudioVoice v;
+    v.id = id;
+    v.clip = std::move(clip);
+    v.volume = volume;
+    v.pitch = pitch;
+    return v;
+}
+
+}  // namespace
+
+TEST(VoiceMixerTest, AppliesEveryGainAndSpreadsMonoToBothChannels) {
+    VoiceMixer mixer(100, 2);
+    AudioMix mix;
+    mix.listenerVolume = 0.5f;
+    AudioVoice v = Voice(1, AudioClip::Create("c", 1, 100, std::vector<float>(4, 0.8f)), 0.5f);
+    v.mixerGain = 0.5f;
+    mix.voices.push_back(v);
+    mixer.Update(mix);
+    std::vector<float> out(12, 9.0f);
+    mixer.Render(out.data(), 6);
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_FLOAT_EQ(out[f * 2], 0.1f) << f;
+        EXPECT_FLOAT_EQ(out[f * 2 + 1], 0.1f) << f;
+    }
+    EXPECT_EQ(out[8], 0.0f);  // the one-shot has ended
+    EXPECT_EQ(out[11], 0.0f);
+}
+
+TEST(VoiceMixerTest, KeepsItsOwnCursorForKnownVoicesAndDropsMissingOnes) {
+    VoiceMixer mixer(100, 1);
+    auto ramp = AudioClip::Create("ramp", 1, 100, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    AudioMix mix;
+    mix.voices.push_back(Voice(7, ramp));
+    mix.voices[0].cursor = 0.02;  // starts at frame 2
+    mixer.Update(mix);
+    float out[2];
+    mixer.Render(out, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.2f);
+    EXPECT_FLOAT_EQ(out[1], 0.3f);
+    mix.voices[0].cursor = 0.0;  // a later frame's cursor does not rewind a known voice
+    mixer.Update(mix);
+    mixer.Render(out, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    mixer.Update(AudioMix{});
+    EXPECT_EQ(mixer.voiceCount(), 0);
+    mixer.Render(out, 1);
+    EXPECT_EQ(out[0], 0.0f);
+}
+
+TEST(VoiceMixerTest, PitchResamplesStereoDownmixesAndOutputClips) {
+    VoiceMixer mono(100, 1);
+    AudioMix mix;
+    mix.voices.push_back(Voice(1, AudioClip::Create("st", 2, 200, {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f})));
+    mix.voices.push_back(Voice(2, AudioClip::Create("loud", 1, 100, {2.0f, 2.0f, 2.0f, 2.0f}), 1.0f, 0.5f));
+    mono.Update(mix);
+    std::vector<float> out(4);
+    mono.Render(out.data(), 4);
+    // Stereo at 200 Hz into mono at 100 Hz: averaged, two clip frames per output
+    // frame; the loud voice pushes the sum past 1, which is clipped.
+    EXPECT_EQ(out, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+    mix.voices.erase(mix.voices.begin());
+    mono.Update(mix);
+    mono.Render(out.data(), 4);  // the half-speed voice lasts 8 output frames
+    EXPECT_EQ(out, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+}
