@@ -1,0 +1,134 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasSize = 512;
+constexpr int kFirst = 32;
+constexpr int kCount = 256 - kFirst;
+}  // namespace
+
+std::uint32_t DecodeUtf8(std::string_view s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int extra = 0;
+    std::uint32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) extra = 1, cp = b & 0x1F;
+    else if ((b & 0xF0) == 0xE0) extra = 2, cp = b & 0x0F;
+    else if ((b & 0xF8) == 0xF0) extra = 3, cp = b & 0x07;
+    else return 0xFFFD;
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() < 64) return nullptr;
+    stbtt_fontinfo info;
+    if (stbtt_GetNumberOfFonts(data.data()) < 1 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+        return nullptr;
+
+    std::vector<unsigned char> alpha(kAtlasSize * kAtlasSize, 0);
+    std::vector<stbtt_packedchar> packed(kCount);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    const int ok = stbtt_PackFontRange(&pc, data.data(), 0, pixelHeight, kFirst, kCount, packed.data());
+    stbtt_PackEnd(&pc);
+    if (!ok) return nullptr;
+
+    auto font = std::shared_ptr<Font>(new Font());
+    font->pixelHeight_ = pixelHeight;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    font->ascent_ = ascent * scale;
+    font->descent_ = descent * scale;
+    font->lineHeight_ = (ascent - descent + gap) * scale;
+
+    font->glyphs_.resize(256);
+    for (int k = 0; k < kCount; ++k) {
+        const stbtt_packedchar& c = packed[k];
+        Glyph& g = font->glyphs_[kFirst + k];
+        g.present = true;
+        g.advance = c.xadvance;
+        // stb measures y down from the baseline; ours runs up.
+        g.offMin = {c.xoff, -c.yoff2};
+        g.offMax = {c.xoff2, -c.yoff};
+        // Atlas rows are flipped on upload (row 0 at the bottom), so v runs up.
+        g.uvMin = {c.x0 / float(kAtlasSize), 1.0f - c.y1 / float(kAtlasSize)};
+        g.uvMax = {c.x1 / float(kAtlasSize), 1.0f - c.y0 / float(kAtlasSize)};
+    }
+    auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, "FontAtlas");
+    atlas->SetWrap(Texture2D::Wrap::Clamp);
+    for (int y = 0; y < kAtlasSize; ++y)
+        for (int x = 0; x < kAtlasSize; ++x)
+            atlas->SetPixel(x, kAtlasSize - 1 - y, {1.0f, 1.0f, 1.0f, alpha[y * kAtlasSize + x] / 255.0f});
+    font->atlas_ = std::move(atlas);
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static const std::shared_ptr<Font> font = Load(kDefaultPath);
+    return font;
+}
+
+const Font::Glyph& Font::GlyphFor(std::uint32_t cp) const {
+    if (cp < glyphs_.size() && glyphs_[cp].present) return glyphs_[cp];
+    return glyphs_['?'];
+}
+
+float Font::LineWidth(std::string_view line) const {
+    float w = 0.0f;
+    for (size_t i = 0; i < line.size();) w += GlyphFor(DecodeUtf8(line, i)).advance;
+    return w;
+}
+
+Vector2 Font::Measure(std::string_view text) const {
+    float widest = 0.0f;
+    int lines = 1;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            widest = std::max(widest, LineWidth(text.substr(start, i - start)));
+            if (i < text.size()) ++lines;
+            start = i + 1;
+        }
+    return {widest, lines * lineHeight_};
+}
+
+std::vector<GlyphQuad> Font::Layout(std::string_view text, float alignX) const {
+    std::vector<GlyphQuad> out;
+    if (glyphs_.empty()) return out;
+    float baseline = 0.0f;
+    size_t start = 0;
+    for (size_t end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && text[end] != '\n') continue;
+        const std::string_view line = text.substr(start, end - start);
+        float pen = -LineWidth(line) * alignX;
+        for (size_t i = 0; i < line.size();) {
+            const size_t at = start + i;
+            const Glyph& g = GlyphFor(DecodeUtf8(line, i));
+            if (g.offMax.x > g.offMin.x && g.offMax.y > g.offMin.y)
+                out.push_back({{pen + g.offMin.x, baseline + g.offMin.y}, {pen + g.offMax.x, baseline + g.offMax.y}, g.uvMin, g.uvMax, at});
+            pen += g.advance;
+        }
+        baseline -= lineHeight_;
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace engine
