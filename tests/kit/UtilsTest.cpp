@@ -108,8 +108,10 @@ TEST(Utils, ChanceBoundsHoldForEveryDraw) {
     Rng probe(0);
     probe.SetState({0, 0, 0, 0});  // the next draw is 0
     EXPECT_EQ(probe.value(), 0.0f);
+    const Rng::State saved = Random::Global().GetState();
     Random::Global().SetState({0, 0, 0, 0});
     EXPECT_FALSE(Utils::CalculateChance(0.0f));
+    Random::Global().SetState(saved);  // an all-zero state would stay zero
 }
 
 TEST(Utils, EmptyRandomElementAnswersADefaultValue) {
