@@ -2,12 +2,16 @@
 // on a return to Pre, driven by the engine's frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "kit/GameController.h"
 #include "kit/LevelControllerBase.h"
+#include "kit/SaveLoad.h"
 
 using namespace engine;
 using namespace Oskvane::GameKit;
@@ -98,4 +102,33 @@ TEST_F(LevelLoop, BaseControllerFiresTheEventWithItself) {
     world.Frame(0.02f);
     EXPECT_EQ(LevelControllerBase::instance().Get(), &base);
     EXPECT_EQ(log, (std::vector<std::string>{"onLevelChanged(instance)"}));
+}
+
+// With the real game state: Tick sees the state as read each frame, and only
+// an actual return to Pre reloads.
+TEST_F(LevelLoop, FollowsTheGameStateMachine) {
+    char pattern[] = "/tmp/harrowmere-levelloop-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Platform::SetPersistentDataPath(pattern);
+    SaveLoad::ResetForTests();
+    SaveLoad::Init();
+    GameController::ResetForTests();
+
+    MakeController();
+    world.Frame(0.02f);
+    log.clear();
+    GameController::StartGame();
+    world.Frame(0.02f);
+    GameController::GameOver(false);
+    world.Frame(0.02f);
+    GameController::RestartGame();
+    GameController::RestartGame();  // already Pre: no second load
+    world.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Tick 1", "Tick 3", "LoadLevel", "onLevelChanged(instance)", "Tick 0"}));
+
+    GameController::ResetForTests();
+    SaveLoad::ResetForTests();
+    Platform::SetPersistentDataPath("");
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
 }
