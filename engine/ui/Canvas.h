@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Material.h"
 
 namespace engine {
 class World;
@@ -22,6 +23,20 @@ namespace engine::ui {
 
 class Graphic;
 class RectTransform;
+
+// One step for a renderer, in order. Graphic: draw graphic's mesh
+// (PopulateMesh, Text::Runs for texts) with `material`. Shadow: the same
+// mesh moved by `offset` screen pixels, every vertex in `color`. EndMask:
+// draw the mask's graphic again with `material`, which takes its stencil
+// bit back out once its children are drawn.
+struct DrawItem {
+    enum class Kind { Graphic, Shadow, EndMask };
+    Kind kind = Kind::Graphic;
+    Graphic* graphic = nullptr;
+    Material material;
+    Vector2 offset{0.0f};
+    Color color;
+};
 
 class Canvas : public Component {
 public:
@@ -49,6 +64,8 @@ public:
     // The graphics of this canvas that are active and enabled, in draw order
     // (hierarchy order: a parent before its children, siblings in order).
     std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // What to draw for this canvas, in order, with masks and shadows resolved.
+    std::vector<DrawItem> BuildDrawList() const;
 
     // Root canvases of a world that are active and enabled, bottom first.
     static std::vector<Canvas*> RootCanvases(const World& world);

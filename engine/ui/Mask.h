@@ -8,6 +8,8 @@
 
 namespace engine::ui {
 
+class Graphic;
+class Material;
 class RectTransform;
 
 class Mask : public Component {
@@ -22,5 +24,9 @@ public:
 private:
     bool showMaskGraphic_ = true;
 };
+
+// The material that takes a mask's stencil bit back out after its children
+// are drawn (drawn with the mask's own graphic, writing no colour).
+Material UnmaskMaterial(const Graphic& maskGraphic);
 
 }  // namespace engine::ui

@@ -35,7 +35,7 @@ public:
     void SetAnchorMin(const Vector2& v);
     void SetAnchorMax(const Vector2& v);
     void SetAnchors(const Vector2& min, const Vector2& max);
-    // Keeps the rect where it is on screen; only the pivot's position moves.
+    // Keeps anchoredPosition, so the rect moves around the pivot.
     void SetPivot(const Vector2& v);
     void SetSizeDelta(const Vector2& v) { sizeDelta_ = v; }
     // Size when both anchors meet: sizeDelta.
@@ -59,6 +59,10 @@ public:
     // Null when the element has no interface parent.
     RectTransform* parentRect() const;
 
+    // Moves the element with its anchor reference point when the parent's
+    // rect changed since the last layout (Canvas::UpdateLayout runs it top-down).
+    void KeepAnchoredPosition();
+
 private:
     friend class Canvas;
     Vector2 ParentSize() const;
@@ -68,9 +72,8 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.0f, 100.0f};
-    // Set by the canvas for its own rect.
-    bool canvasRoot_ = false;
-    Vector2 canvasSize_{0.0f};
+    Vector2 lastReference_{0.0f};
+    bool hasReference_ = false;
 };
 
 }  // namespace engine::ui

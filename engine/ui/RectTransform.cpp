@@ -1,0 +1,140 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+namespace {
+
+// The canvas that makes `go` a canvas root, or null.
+Canvas* RootCanvasOn(const GameObject& go) {
+    Canvas* c = go.GetComponent<Canvas>();
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+
+// Rect of the interface parent in its own local space; false when there is none.
+bool ParentLocalRect(const Transform& t, Rect& out) {
+    const Transform* p = t.parent();
+    if (!p) return false;
+    if (const RectTransform* pr = p->gameObject().GetComponent<RectTransform>()) {
+        out = pr->rect();
+        return true;
+    }
+    if (const Canvas* c = RootCanvasOn(p->gameObject())) {
+        const Vector2 s = c->size();
+        out = Rect{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RectTransform::SetAnchorMin(const Vector2& v) { SetAnchors(v, anchorMax_); }
+void RectTransform::SetAnchorMax(const Vector2& v) { SetAnchors(anchorMin_, v); }
+
+void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+    const Vector2 keep = anchoredPosition();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    SetAnchoredPosition(keep);
+}
+
+void RectTransform::SetPivot(const Vector2& v) {
+    const Vector2 keep = anchoredPosition();
+    pivot_ = v;
+    SetAnchoredPosition(keep);
+}
+
+void RectTransform::SetSize(const Vector2& size) { sizeDelta_ = size - ParentSize() * (anchorMax_ - anchorMin_); }
+
+Vector2 RectTransform::ParentSize() const {
+    Rect pr;
+    return ParentLocalRect(transform(), pr) ? pr.size() : Vector2(0.0f);
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    Rect pr;
+    if (!ParentLocalRect(transform(), pr)) return Vector2(0.0f);
+    const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return pr.min() + pr.size() * anchor;
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    return Vector2(transform().localPosition()) - AnchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    const Vector2 ref = AnchorReference();
+    const Vector3 lp = transform().localPosition();
+    transform().SetLocalPosition(Vector3(ref + v, lp.z));
+    lastReference_ = ref;
+    hasReference_ = true;
+}
+
+void RectTransform::KeepAnchoredPosition() {
+    const Vector2 ref = AnchorReference();
+    if (hasReference_ && ref != lastReference_) {
+        const Vector3 lp = transform().localPosition();
+        transform().SetLocalPosition(Vector3(Vector2(lp) + ref - lastReference_, lp.z));
+    }
+    lastReference_ = ref;
+    hasReference_ = true;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size;
+    Vector2 pivot = pivot_;
+    if (const Canvas* c = RootCanvasOn(gameObject())) {
+        size = c->size();
+        pivot = Vector2(0.5f);
+    } else {
+        size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    }
+    return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::GetScreenCorners(Vector3 out[4]) const {
+    const Rect r = rect();
+    const Transform& t = transform();
+    out[0] = t.TransformPoint(Vector3(r.x, r.y, 0.0f));
+    out[1] = t.TransformPoint(Vector3(r.x, r.y + r.height, 0.0f));
+    out[2] = t.TransformPoint(Vector3(r.x + r.width, r.y + r.height, 0.0f));
+    out[3] = t.TransformPoint(Vector3(r.x + r.width, r.y, 0.0f));
+}
+
+Rect RectTransform::ScreenRect() const {
+    Vector3 c[4];
+    GetScreenCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+Vector2 RectTransform::ScreenToLocal(const Vector2& screenPoint) const {
+    return Vector2(transform().InverseTransformPoint(Vector3(screenPoint, 0.0f)));
+}
+
+bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {
+    // A flattened element (scale 0 on an axis, as a punch or pop tween may
+    // leave it) covers nothing; its inverse would not exist.
+    const Vector3 s = transform().lossyScale();
+    if (std::abs(s.x) < 1e-12f || std::abs(s.y) < 1e-12f) return false;
+    return rect().Contains(ScreenToLocal(screenPoint));
+}
+
+RectTransform* RectTransform::parentRect() const {
+    const Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace engine::ui
