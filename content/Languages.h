@@ -1,0 +1,43 @@
+#pragma once
+// The language table: content/languages.csv, embedded at build time and
+// registered as the text resource "languages". The keys below are the
+// labels the screens show through StringRead; the screens' own formatted
+// texts ("LEVEL {0}", "POWER LV.{0}" ...) are not in the table. Texts are
+// in natural case: labels shown in capitals set StringRead's caseType to
+// Upper, so each language's own case rules apply.
+#include <array>
+#include <string_view>
+
+namespace Harrowmere::Content {
+
+// Registers (or replaces) the resource "languages".
+void RegisterLanguages();
+// The embedded file, byte for byte.
+std::string_view LanguagesCsv();
+
+namespace Labels {
+inline constexpr std::string_view Play = "play";                  // start screen's play button
+inline constexpr std::string_view Next = "next";                  // win screen's button
+inline constexpr std::string_view Restart = "restart";            // lose screen's button
+inline constexpr std::string_view WinTitle = "win_title";
+inline constexpr std::string_view LoseTitle = "lose_title";
+inline constexpr std::string_view SteerHint = "hint_steer";       // run screen's hint
+inline constexpr std::string_view FirstLevelHint = "hint_first_level";  // start screen on level 1
+inline constexpr std::string_view Vibration = "vibration";        // vibration switch
+inline constexpr std::string_view Soldier = "shop_soldier";       // soldier button's caption
+inline constexpr std::string_view IncomeTitle = "income_title";   // passive-income window
+inline constexpr std::string_view IncomeCollect = "income_collect";
+inline constexpr std::string_view TutorialMerge = "tutorial_merge";    // tutorial step 0
+inline constexpr std::string_view TutorialWindow = "tutorial_window";  // tutorial step 1
+inline constexpr std::string_view TutorialOk = "tutorial_ok";
+inline constexpr std::string_view EndZombies = "end_zombies";     // end screen's captions
+inline constexpr std::string_view EndWalls = "end_walls";
+inline constexpr std::string_view EndTotal = "end_total";
+
+inline constexpr std::array<std::string_view, 17> All = {
+    Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
+    FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
+    TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal};
+}  // namespace Labels
+
+}  // namespace Harrowmere::Content
