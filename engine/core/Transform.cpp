@@ -21,10 +21,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++changeCount_;
 }
 
 void Transform::SetRotation(const Quaternion& r) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r;
+    ++changeCount_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -66,6 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     if (parent_) parent_->DetachChild(this);
     parent_ = newParent;
+    ++changeCount_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

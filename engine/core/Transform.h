@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,9 +21,18 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& r) { localRotation_ = r; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        ++changeCount_;
+    }
+    void SetLocalRotation(const Quaternion& r) {
+        localRotation_ = r;
+        ++changeCount_;
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        ++changeCount_;
+    }
     Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = EulerDegrees(degrees); }
 
@@ -64,6 +74,10 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& other) const;
 
+    // Grows with every change of any transform's pose or parent, so that a
+    // cache of world poses (physics) knows when it may be stale.
+    static std::uint64_t ChangeCount() { return changeCount_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -75,6 +89,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = IdentityRotation();
     Vector3 localScale_{1.0f};
+    static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,669 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Shapes closer than this count as touching.
+constexpr float kContactOffset = 0.005f;
+// Bullet rounds box edges by this much at most.
+constexpr float kBoxMargin = 0.01f;
+// Points this deep inside a collider count as inside it (rays from there skip it).
+constexpr float kInsideTolerance = 1e-4f;
+constexpr float kMinDimension = 1e-4f;
+
+std::array<std::uint32_t, 32>& LayerMatrix() {
+    static std::array<std::uint32_t, 32> m = [] {
+        std::array<std::uint32_t, 32> a{};
+        a.fill(0xFFFFFFFFu);
+        return a;
+    }();
+    return m;
+}
+
+bool gQueriesHitTriggers = true;
+
+bool LayersCollide(int a, int b) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+    return (LayerMatrix()[static_cast<size_t>(a)] >> static_cast<unsigned>(b)) & 1u;
+}
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+
+Vector3 AbsScale(const Vector3& s) {
+    return {std::max(std::abs(s.x), kMinDimension), std::max(std::abs(s.y), kMinDimension),
+            std::max(std::abs(s.z), kMinDimension)};
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+void DeliverContact(Collider& self, Collider& other, bool trigger, Phase phase);
+
+}  // namespace
+
+// One registered collider: its Bullet object and the pose it was last given.
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    size_t index = 0;  // slot in Impl::entries
+    Vector3 position{0.0f};
+    Quaternion rotation = IdentityRotation();
+    Vector3 scale{1.0f};
+    // Dimensions in world units, for the inside test.
+    Vector3 halfExtents{0.5f};  // box
+    float radius = 0.5f;         // sphere, capsule
+    float halfSegment = 0.0f;    // capsule: centre to cap centre
+    int axis = 1;                // capsule direction
+};
+
+struct Contact {
+    std::uint64_t lo = 0, hi = 0;
+    Collider* a = nullptr;  // lower creation order
+    Collider* b = nullptr;
+    bool trigger = false;
+    bool announced = false;  // its enter has gone out (an exit needs one first)
+    bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+};
+
+class ContactDispatcher : public btCollisionDispatcher {
+public:
+    explicit ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+    PhysicsWorld::Impl* impl = nullptr;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    ContactDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<std::unique_ptr<ColliderEntry>> entries;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Contact> contacts;  // touching after the last step, sorted
+    std::vector<Contact> detected;  // scratch for the step under way
+    std::uint64_t syncedChangeCount = ~0ull;
+
+    Impl() {
+        dispatcher.impl = this;
+        dispatcher.setNearCallback(&Impl::NearCallback);
+        world.setForceUpdateAllAabbs(true);
+    }
+
+    static bool ShouldTouch(const Collider& a, const Collider& b) {
+        if (!a.attachedRigidbody() && !b.attachedRigidbody()) return false;
+        if (a.attachedRigidbody() && a.attachedRigidbody() == b.attachedRigidbody()) return false;
+        if (!LayersCollide(a.gameObject().layer(), b.gameObject().layer())) return false;
+        return !PhysicsWorld::IsIgnored(a, b);
+    }
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto* e0 = static_cast<ColliderEntry*>(o0->getUserPointer());
+        auto* e1 = static_cast<ColliderEntry*>(o1->getUserPointer());
+        if (!ShouldTouch(*e0->collider, *e1->collider)) return;
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+        if (!pair.m_algorithm) return;
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            const btPersistentManifold* mf = manifolds[m];
+            for (int p = 0; p < mf->getNumContacts(); ++p) {
+                if (mf->getContactPoint(p).getDistance() <= kContactOffset) {
+                    static_cast<ContactDispatcher&>(d).impl->Detected(*e0->collider, *e1->collider);
+                    return;
+                }
+            }
+        }
+    }
+
+    void Detected(Collider& x, Collider& y) {
+        Contact c;
+        const bool xFirst = x.creationOrder() < y.creationOrder();
+        c.a = xFirst ? &x : &y;
+        c.b = xFirst ? &y : &x;
+        c.lo = c.a->creationOrder();
+        c.hi = c.b->creationOrder();
+        c.trigger = x.isTrigger() || y.isTrigger();
+        detected.push_back(c);
+    }
+
+    Contact* FindContact(std::uint64_t lo, std::uint64_t hi) {
+        Contact key;
+        key.lo = lo;
+        key.hi = hi;
+        auto it = std::lower_bound(contacts.begin(), contacts.end(), key);
+        return it != contacts.end() && it->lo == lo && it->hi == hi ? &*it : nullptr;
+    }
+
+    // --- shapes and poses -------------------------------------------------
+
+    void BuildShape(ColliderEntry& e) {
+        const Collider& c = *e.collider;
+        const Vector3 s = AbsScale(e.scale);
+        std::unique_ptr<btCollisionShape> shape;
+        switch (c.shape()) {
+            case Collider::Shape::Box: {
+                const auto& box = static_cast<const BoxCollider&>(c);
+                e.halfExtents = glm::max(glm::abs(box.size()) * s * 0.5f, Vector3(kMinDimension));
+                auto bt = std::make_unique<btBoxShape>(ToBt(e.halfExtents));
+                const float minHalf = std::min({e.halfExtents.x, e.halfExtents.y, e.halfExtents.z});
+                bt->setMargin(std::min(kBoxMargin, minHalf * 0.5f));
+                shape = std::move(bt);
+                break;
+            }
+            case Collider::Shape::Sphere: {
+                const auto& sphere = static_cast<const SphereCollider&>(c);
+                e.radius = std::max(std::abs(sphere.radius()) * std::max({s.x, s.y, s.z}), kMinDimension);
+                shape = std::make_unique<btSphereShape>(e.radius);
+                break;
+            }
+            case Collider::Shape::Capsule: {
+                const auto& cap = static_cast<const CapsuleCollider&>(c);
+                e.axis = std::clamp(cap.direction(), 0, 2);
+                const float along = s[e.axis];
+                const float across = std::max(s[(e.axis + 1) % 3], s[(e.axis + 2) % 3]);
+                e.radius = std::max(std::abs(cap.radius()) * across, kMinDimension);
+                const float height = std::abs(cap.height()) * along;
+                e.halfSegment = std::max(height * 0.5f - e.radius, 0.0f);
+                if (e.halfSegment <= 0.0f) {
+                    shape = std::make_unique<btSphereShape>(e.radius);
+                } else if (e.axis == 0) {
+                    shape = std::make_unique<btCapsuleShapeX>(e.radius, e.halfSegment * 2.0f);
+                } else if (e.axis == 2) {
+                    shape = std::make_unique<btCapsuleShapeZ>(e.radius, e.halfSegment * 2.0f);
+                } else {
+                    shape = std::make_unique<btCapsuleShape>(e.radius, e.halfSegment * 2.0f);
+                }
+                break;
+            }
+        }
+        e.object.setCollisionShape(shape.get());
+        e.shape = std::move(shape);
+    }
+
+    static Vector3 ShapeCentre(const ColliderEntry& e) {
+        return e.position + e.rotation * (e.collider->center() * e.scale);
+    }
+
+    void ApplyPose(ColliderEntry& e) {
+        btTransform t;
+        t.setOrigin(ToBt(ShapeCentre(e)));
+        t.setRotation(ToBt(e.rotation));
+        e.object.setWorldTransform(t);
+    }
+
+    // Returns true when the entry changed.
+    bool Sync(ColliderEntry& e, bool force) {
+        const Transform& t = e.collider->transform();
+        const Vector3 p = t.position();
+        const Quaternion r = t.rotation();
+        const Vector3 s = t.lossyScale();
+        const bool scaleChanged = s != e.scale;
+        if (!force && !scaleChanged && p == e.position && r == e.rotation) return false;
+        e.position = p;
+        e.rotation = r;
+        e.scale = s;
+        if (scaleChanged || force) BuildShape(e);
+        ApplyPose(e);
+        return true;
+    }
+
+    void SyncAll() {
+        const std::uint64_t now = Transform::ChangeCount();
+        if (now == syncedChangeCount) return;
+        for (auto& e : entries)
+            if (Sync(*e, false)) world.updateSingleAabb(&e->object);
+        syncedChangeCount = now;
+    }
+
+    static bool Inside(const ColliderEntry& e, const Vector3& point) {
+        const Vector3 local = glm::inverse(e.rotation) * (point - ShapeCentre(e));
+        switch (e.collider->shape()) {
+            case Collider::Shape::Box: {
+                const Vector3 d = glm::abs(local) - e.halfExtents;
+                return d.x < -kInsideTolerance && d.y < -kInsideTolerance && d.z < -kInsideTolerance;
+            }
+            case Collider::Shape::Sphere:
+                return glm::length(local) < e.radius - kInsideTolerance;
+            case Collider::Shape::Capsule: {
+                Vector3 onAxis{0.0f};
+                onAxis[e.axis] = std::clamp(local[e.axis], -e.halfSegment, e.halfSegment);
+                return glm::length(local - onAxis) < e.radius - kInsideTolerance;
+            }
+        }
+        return false;
+    }
+
+    // --- ray queries ------------------------------------------------------
+
+    struct RayFilter {
+        std::int32_t mask;
+        bool hitTriggers;
+        Vector3 origin;
+        bool Accept(const ColliderEntry& e) const {
+            if (!(LayerBit(e.collider->gameObject().layer()) & mask)) return false;
+            if (e.collider->isTrigger() && !hitTriggers) return false;
+            return !Inside(e, origin);
+        }
+    };
+
+    struct ClosestCallback : btCollisionWorld::RayResultCallback {
+        RayFilter filter;
+        const ColliderEntry* best = nullptr;
+        btVector3 normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return filter.Accept(*static_cast<const ColliderEntry*>(obj->getUserPointer()));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const auto* e = static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer());
+            // Equal fractions go to the earlier collider, whatever Bullet's visiting order.
+            if (best && r.m_hitFraction == m_closestHitFraction &&
+                best->collider->creationOrder() < e->collider->creationOrder())
+                return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            best = e;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
+    struct AllCallback : btCollisionWorld::RayResultCallback {
+        RayFilter filter;
+        struct Hit {
+            const ColliderEntry* entry;
+            float fraction;
+            btVector3 normal;
+        };
+        std::vector<Hit> hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return filter.Accept(*static_cast<const ColliderEntry*>(obj->getUserPointer()));
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const btVector3 n = normalInWorldSpace
+                                    ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            hits.push_back({static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer()),
+                            r.m_hitFraction, n});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;  // keep looking
+        }
+    };
+
+    // Clamps an endless ray to just past everything registered, so that the
+    // fraction Bullet reports keeps its precision.
+    float RayLength(const Vector3& origin, float maxDistance) {
+        btVector3 lo, hi;
+        broadphase.getBroadphaseAabb(lo, hi);
+        const Vector3 centre = FromBt((lo + hi) * 0.5f);
+        const float reach = glm::length(origin - centre) + FromBt(hi - lo).length() * 0.5f + 1.0f;
+        return std::min(maxDistance, reach);
+    }
+
+    static RaycastHit MakeHit(const ColliderEntry& e, const Vector3& origin, const Vector3& dir, float length,
+                              float fraction, const btVector3& normal) {
+        RaycastHit h;
+        h.collider = e.collider;
+        h.distance = fraction * length;
+        h.point = origin + dir * h.distance;
+        const Vector3 n = FromBt(normal);
+        const float len = glm::length(n);
+        h.normal = len > 1e-6f ? n / len : -dir;
+        return h;
+    }
+};
+
+// --- PhysicsWorld --------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders still registered (the world is going away) forget this system.
+    for (auto& e : impl_->entries) {
+        impl_->world.removeCollisionObject(&e->object);
+        e->collider->world_ = nullptr;
+        e->collider->entry_ = nullptr;
+    }
+    for (Rigidbody* b : impl_->bodies) b->world_ = nullptr;
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->entries.size(); }
+std::size_t PhysicsWorld::ContactCount() const { return impl_->contacts.size(); }
+
+// The nearest registered body on the collider's object or an ancestor.
+Rigidbody* PhysicsWorld::FindBody(Collider& c) {
+    for (Transform* t = &c.transform(); t; t = t->parent())
+        for (Rigidbody* b : t->gameObject().GetComponents<Rigidbody>())
+            if (b->world_) return b;
+    return nullptr;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.world_) return;
+    auto entry = std::make_unique<ColliderEntry>();
+    ColliderEntry& e = *entry;
+    e.collider = &c;
+    e.index = impl_->entries.size();
+    e.object.setUserPointer(&e);
+    e.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    c.world_ = this;
+    c.entry_ = &e;
+    c.body_ = FindBody(c);
+    impl_->Sync(e, true);
+    impl_->world.addCollisionObject(&e.object);
+    impl_->entries.push_back(std::move(entry));
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+    if (c.world_ != this) return;
+    auto* e = static_cast<ColliderEntry*>(c.entry_);
+    impl_->world.removeCollisionObject(&e->object);
+    const size_t index = e->index;
+    c.world_ = nullptr;
+    c.entry_ = nullptr;
+    c.body_ = nullptr;
+    if (index + 1 != impl_->entries.size()) {
+        std::swap(impl_->entries[index], impl_->entries.back());
+        impl_->entries[index]->index = index;
+    }
+    impl_->entries.pop_back();
+
+    // Its contacts end now; the other sides hear of it unless the world is going away.
+    std::vector<Contact> ended;
+    std::erase_if(impl_->contacts, [&](const Contact& k) {
+        if (k.a != &c && k.b != &c) return false;
+        ended.push_back(k);
+        return true;
+    });
+    if (!notify) return;
+    for (const Contact& k : ended) {
+        if (!k.announced) continue;
+        Collider* other = k.a == &c ? k.b : k.a;
+        if (!other->world_) continue;
+        Handle<Collider> self(&c);
+        DeliverContact(*other, c, k.trigger, Phase::Exit);
+        if (!self) return;
+    }
+}
+
+void PhysicsWorld::ShapeChanged(Collider& c) {
+    if (c.world_ != this) return;
+    auto* e = static_cast<ColliderEntry*>(c.entry_);
+    impl_->Sync(*e, true);
+    impl_->world.updateSingleAabb(&e->object);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (b.world_) return;
+    b.world_ = this;
+    impl_->bodies.push_back(&b);
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->world_ == this) c->body_ = FindBody(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b, bool tearingDown) {
+    if (b.world_ != this) return;
+    b.world_ = nullptr;
+    std::erase(impl_->bodies, &b);
+    for (auto& e : impl_->entries)
+        if (e->collider->body_ == &b) e->collider->body_ = tearingDown ? nullptr : FindBody(*e->collider);
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+
+void PhysicsWorld::OnPhysicsStep(float step) {
+    Impl& im = *impl_;
+    // 1. moves
+    const std::vector<Rigidbody*> bodies = im.bodies;
+    for (Rigidbody* b : bodies) {
+        if (b->world_ != this) continue;
+        Transform& t = b->transform();
+        if (b->pendingPosition_) {
+            t.SetPosition(*b->pendingPosition_);
+        } else if (b->velocity_ != Vector3(0.0f)) {
+            t.SetPosition(t.position() + b->velocity_ * step);
+        }
+        if (b->pendingRotation_) {
+            t.SetRotation(*b->pendingRotation_);
+        } else if (const float w = glm::length(b->angularVelocity_); w > 0.0f) {
+            t.SetRotation(glm::normalize(glm::angleAxis(w * step, b->angularVelocity_ / w) * t.rotation()));
+        }
+        b->pendingPosition_.reset();
+        b->pendingRotation_.reset();
+    }
+
+    // 2. poses and contacts
+    im.SyncAll();
+    im.detected.clear();
+    im.world.performDiscreteCollisionDetection();
+    std::sort(im.detected.begin(), im.detected.end());
+    im.detected.erase(std::unique(im.detected.begin(), im.detected.end(),
+                                  [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
+                      im.detected.end());
+
+    struct Event {
+        Handle<Collider> a, b;
+        std::uint64_t lo, hi;
+        bool trigger;
+        Phase phase;
+    };
+    std::vector<Event> exits, enters, stays;
+    const std::vector<Contact>& prev = im.contacts;
+    std::vector<Contact>& cur = im.detected;
+    size_t i = 0, j = 0;
+    while (i < prev.size() || j < cur.size()) {
+        if (j == cur.size() || (i < prev.size() && prev[i] < cur[j])) {
+            const Contact& k = prev[i++];
+            exits.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Exit});
+        } else if (i == prev.size() || cur[j] < prev[i]) {
+            const Contact& k = cur[j++];
+            enters.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Enter});
+        } else {
+            const Contact& was = prev[i++];
+            const Contact& now = cur[j++];
+            if (was.trigger == now.trigger) {
+                cur[j - 1].announced = true;
+                stays.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Stay});
+            } else {
+                exits.push_back({was.a, was.b, was.lo, was.hi, was.trigger, Phase::Exit});
+                enters.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Enter});
+            }
+        }
+    }
+    im.contacts.swap(im.detected);
+
+    // 3. callbacks. Each delivery may disable or remove colliders, so every
+    // side is checked just before it hears.
+    for (const Event& ev : exits) {
+        if (ev.a && ev.b && ev.a->world_ == this) DeliverContact(*ev.a, *ev.b, ev.trigger, Phase::Exit);
+        if (ev.a && ev.b && ev.b->world_ == this) DeliverContact(*ev.b, *ev.a, ev.trigger, Phase::Exit);
+    }
+    for (const std::vector<Event>* list : {&enters, &stays}) {
+        for (const Event& ev : *list) {
+            Contact* k = ev.a && ev.b ? im.FindContact(ev.lo, ev.hi) : nullptr;
+            if (!k) continue;
+            k->announced = true;
+            DeliverContact(*ev.a, *ev.b, ev.trigger, ev.phase);
+            if (!ev.a || !ev.b || !im.FindContact(ev.lo, ev.hi)) continue;
+            DeliverContact(*ev.b, *ev.a, ev.trigger, ev.phase);
+        }
+    }
+}
+
+namespace {
+// Hands one contact event to every enabled component on `self`'s side.
+void DeliverContact(Collider& self, Collider& other, bool trigger, Phase phase) {
+    Handle<Collider> otherHandle(&other);
+    void (Component::*hook)(Collider&) = nullptr;
+    switch (phase) {
+        case Phase::Enter: hook = trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter; break;
+        case Phase::Stay: hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay; break;
+        case Phase::Exit: hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit; break;
+    }
+    std::array<Handle<GameObject>, 2> sides{Handle<GameObject>(&self.gameObject()), Handle<GameObject>()};
+    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+        sides[1] = Handle<GameObject>(&body->gameObject());
+    for (const Handle<GameObject>& side : sides) {
+        for (size_t k = 0; side && k < side->components().size(); ++k) {
+            if (!otherHandle) return;
+            Component* c = side->components()[k].get();
+            if (c->isActiveAndEnabled()) (c->*hook)(*otherHandle);
+        }
+    }
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           std::int32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) {
+    const float dirLen = glm::length(direction);
+    if (!(dirLen > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(dirLen) || impl_->entries.empty())
+        return false;
+    impl_->SyncAll();
+    const Vector3 dir = direction / dirLen;
+    const float length = impl_->RayLength(origin, maxDistance);
+    Impl::ClosestCallback cb;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    cb.filter = {layerMask,
+                 triggers == QueryTriggerInteraction::Collide ||
+                     (triggers == QueryTriggerInteraction::UseGlobal && gQueriesHitTriggers),
+                 origin};
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    if (!cb.best) return false;
+    if (hit) *hit = Impl::MakeHit(*cb.best, origin, dir, length, cb.m_closestHitFraction, cb.normal);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 std::int32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    const float dirLen = glm::length(direction);
+    if (!(dirLen > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(dirLen) || impl_->entries.empty())
+        return out;
+    impl_->SyncAll();
+    const Vector3 dir = direction / dirLen;
+    const float length = impl_->RayLength(origin, maxDistance);
+    Impl::AllCallback cb;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    cb.filter = {layerMask,
+                 triggers == QueryTriggerInteraction::Collide ||
+                     (triggers == QueryTriggerInteraction::UseGlobal && gQueriesHitTriggers),
+                 origin};
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
+        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+        return x.entry->collider->creationOrder() < y.entry->collider->creationOrder();
+    });
+    out.reserve(cb.hits.size());
+    for (const auto& h : cb.hits) out.push_back(Impl::MakeHit(*h.entry, origin, dir, length, h.fraction, h.normal));
+    return out;
+}
+
+// --- Physics --------------------------------------------------------------------
+
+namespace Physics {
+
+static PhysicsWorld* Current() {
+    return World::HasCurrent() ? &World::Current().GetSystem<PhysicsWorld>() : nullptr;
+}
+
+bool queriesHitTriggers() { return gQueriesHitTriggers; }
+void SetQueriesHitTriggers(bool on) { gQueriesHitTriggers = on; }
+
+bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+             std::int32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = Current();
+    return w && w->Raycast(origin, direction, maxDistance, layerMask, triggers, &hit);
+}
+
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::int32_t layerMask,
+             QueryTriggerInteraction triggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::int32_t layerMask,
+             QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = Current();
+    return w && w->Raycast(origin, direction, maxDistance, layerMask, triggers, nullptr);
+}
+
+bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, std::int32_t layerMask,
+              QueryTriggerInteraction triggers) {
+    const Vector3 d = end - start;
+    const float len = glm::length(d);
+    if (!(len > 0.0f)) return false;
+    return Raycast(start, d / len, hit, len, layerMask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, std::int32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                   std::int32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* w = Current();
+    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+}
+
+void IgnoreCollision(Collider& a, Collider& b, bool ignore) { PhysicsWorld::SetIgnored(a, b, ignore); }
+
+bool GetIgnoreCollision(const Collider& a, const Collider& b) { return PhysicsWorld::IsIgnored(a, b); }
+}  // namespace Physics
+
+void PhysicsWorld::SetIgnored(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    const bool now = IsIgnored(a, b);
+    if (ignore && !now) {
+        a.ignored_.push_back(&b);
+        b.ignored_.push_back(&a);
+    } else if (!ignore && now) {
+        std::erase(a.ignored_, &b);
+        std::erase(b.ignored_, &a);
+    }
+}
+
+bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) {
+    const Collider& shorter = a.ignored_.size() <= b.ignored_.size() ? a : b;
+    const Collider* other = &shorter == &a ? &b : &a;
+    return std::find(shorter.ignored_.begin(), shorter.ignored_.end(), other) != shorter.ignored_.end();
+}
+
+namespace Physics {
+
+void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) return;
+    auto& m = LayerMatrix();
+    const auto ua = static_cast<unsigned>(layerA), ub = static_cast<unsigned>(layerB);
+    if (ignore) {
+        m[ua] &= ~(1u << ub);
+        m[ub] &= ~(1u << ua);
+    } else {
+        m[ua] |= 1u << ub;
+        m[ub] |= 1u << ua;
+    }
+}
+
+bool GetIgnoreLayerCollision(int layerA, int layerB) { return !LayersCollide(layerA, layerB); }
+
+void ResetLayerCollisions() { LayerMatrix().fill(0xFFFFFFFFu); }
+
+void SyncTransforms() {
+    if (PhysicsWorld* w = Current()) w->SyncTransforms();
+}
+
+}  // namespace Physics
+}  // namespace engine
