@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,6 +19,19 @@ H* HandlerOn(GameObject* go) {
         if (c->isActiveAndEnabled())
             if (H* h = dynamic_cast<H*>(c.get())) return h;
     return nullptr;
+}
+
+bool PhysicsHit(const Vector2& screenPoint, std::int32_t mask, RaycastResult& out) {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    RaycastHit hit;
+    const float range = cam->farClipPlane() - cam->nearClipPlane();
+    if (!Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, range, mask) || !hit.collider) return false;
+    out.gameObject = &hit.collider->gameObject();
+    out.distance = hit.distance;
+    out.worldPosition = hit.point;
+    out.worldNormal = hit.normal;
+    return true;
 }
 
 template <class H>
@@ -59,6 +74,9 @@ RaycastResult EventSystem::Raycast(const Vector2& screenPoint) const {
     std::vector<RaycastResult> ui = RaycastInterface(screenPoint);
     if (!ui.empty()) return ui.front();
     RaycastResult best;
+    if (physicsRaycast) PhysicsHit(screenPoint, physicsEventMask, best);
+    best.module = best.isValid() ? RaycastResult::Module::World : RaycastResult::Module::None;
+    best.screenPosition = screenPoint;
     // Copied: a raycaster may register or remove raycasters.
     const std::vector<RaycasterSlot> raycasters = raycasters_;
     for (const RaycasterSlot& slot : raycasters) {

@@ -4,9 +4,9 @@
 //
 // Hit order: the interface first (root canvases top first; inside a canvas
 // the last-drawn graphic that is a raycast target and passes its masks);
-// when no interface element is hit, the registered world raycasters (a 3D
-// raycast through the main camera, registered by the physics side), nearest
-// hit first. Each event in the list is handled in order, so a press and a
+// when no interface element is hit, the 3D world: the main camera's screen
+// ray against the colliders on physicsEventMask (built in, see below) and
+// any raycasters registered with AddWorldRaycaster, nearest hit first. Each event in the list is handled in order, so a press and a
 // release within one frame both arrive.
 //
 // Sequence for one pointer (as the handlers see it):
@@ -18,6 +18,7 @@
 //            under the pointer is the one found at the press and no drag
 //            took the gesture; drop to the drop handler under the pointer
 //            (only after a drag); end drag to pointerDrag.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
 
     // The pixel distance a press must travel before a drag begins.
     float pixelDragThreshold = 10.0f;
+    // The built-in 3D raycast through Camera::main(), up to its far plane.
+    // Trigger volumes count as physics queries are set to (hit by default).
+    bool physicsRaycast = true;
+    std::int32_t physicsEventMask = ~(1 << 2);  // every layer but "Ignore Raycast"
 
     // Registration returns an id for removal.
     int AddWorldRaycaster(WorldRaycaster raycaster);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Toggle.h"
@@ -130,6 +132,37 @@ TEST_F(EventSystemTest, InterfaceBlocksTheWorldAndTheNearestWorldHitWins) {
     EXPECT_EQ(events->Raycast({550, 550}).module, RaycastResult::Module::World);
     EXPECT_TRUE(events->IsPointerOverInterface({100, 100}));
     EXPECT_FALSE(events->IsPointerOverInterface({550, 550}));
+}
+
+TEST_F(EventSystemTest, ColliderUnderTheMainCameraRayGetsThePointerUnlessTheInterfaceCovers) {
+    GameObject& camGo = world.CreateGameObject("Camera");
+    camGo.SetTag("MainCamera");
+    camGo.transform().SetPosition({0, 0, -10});
+    camGo.AddComponent<Camera>();
+    GameObject& cell = world.CreateGameObject("Cell");
+    cell.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    cell.AddComponent<Recorder>();
+    GameObject& hidden = world.CreateGameObject("Hidden");  // on "Ignore Raycast"
+    hidden.SetLayer(2);
+    hidden.transform().SetPosition({0, 0, -5});
+    hidden.AddComponent<BoxCollider>();
+
+    const Vector2 centre(540, 960);
+    const RaycastResult hit = events->Raycast(centre);
+    ASSERT_TRUE(hit.isValid());
+    EXPECT_EQ(hit.gameObject.Get(), &cell);
+    EXPECT_NEAR(hit.distance, 8.7f, 1e-3f);  // the ray starts on the near plane
+    EXPECT_NEAR(hit.worldPosition.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(events->Raycast({10, 10}).isValid());
+
+    Down(centre);
+    Up(centre);
+    Frame();
+    uitest::MakeImage(world, canvas->transform(), "Cover", {440, 860}, {200, 200});
+    Down(centre);
+    Up(centre);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"Cell.Down", "Cell.Up", "Cell.Click"}));
 }
 
 TEST_F(EventSystemTest, DragSequenceDropsOnTheTargetBeforeItEnds) {
