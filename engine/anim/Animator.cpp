@@ -1,0 +1,205 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* TypeName(AnimatorParameterType t) {
+    switch (t) {
+        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Int: return "int";
+        case AnimatorParameterType::Bool: return "bool";
+        case AnimatorParameterType::Trigger: return "trigger";
+    }
+    return "?";
+}
+
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    SetRuntimeAnimatorController(std::move(controller));
+}
+
+void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
+    std::vector<Value> next;
+    if (controller) {
+        next.reserve(controller->parameters().size());
+        for (const AnimatorParameter& p : controller->parameters()) {
+            Value v{&p};
+            if (const Value* old = Find(p.name, p.type))
+                v = Value{&p, old->f, old->i, old->setOrder};
+            else if (p.type == AnimatorParameterType::Float)
+                v.f = p.defaultValue;
+            else if (p.type == AnimatorParameterType::Int)
+                v.i = static_cast<int>(std::lround(p.defaultValue));
+            else if (p.type == AnimatorParameterType::Bool)
+                v.i = p.defaultValue != 0.0f ? 1 : 0;
+            next.push_back(v);
+        }
+    }
+    controller_ = std::move(controller);
+    values_ = std::move(next);
+    warned_.clear();  // the new controller gets its own warnings
+}
+
+void Animator::WarnOnce(std::string_view name, const char* what) const {
+    const std::string key(name);
+    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+    warned_.push_back(key);
+    Log::Warning("Animator on '" + gameObject().name() + "': " + what + " '" + key + "'");
+}
+
+const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) const {
+    for (const Value& v : values_)
+        if (v.decl->name == name) return v.decl->type == type ? &v : nullptr;
+    return nullptr;
+}
+
+const Animator::Value* Animator::Lookup(std::string_view name, AnimatorParameterType type, bool writing) const {
+    if (!controller_) {
+        WarnOnce("", writing ? "no controller, parameter not set:" : "no controller, parameter not read:");
+        return nullptr;
+    }
+    for (const Value& v : values_) {
+        if (v.decl->name != name) continue;
+        if (v.decl->type == type) return &v;
+        WarnOnce(name, (std::string("parameter is not a ") + TypeName(type) + ":").c_str());
+        return nullptr;
+    }
+    WarnOnce(name, "parameter does not exist:");
+    return nullptr;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = LookupForWrite(name, AnimatorParameterType::Float)) v->f = value;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = LookupForWrite(name, AnimatorParameterType::Int)) v->i = value;
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = LookupForWrite(name, AnimatorParameterType::Bool)) v->i = value ? 1 : 0;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = LookupForWrite(name, AnimatorParameterType::Trigger); v && v->i == 0) {
+        v->i = 1;
+        v->setOrder = ++setCounter_;
+    }
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = LookupForWrite(name, AnimatorParameterType::Trigger)) v->i = 0;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Lookup(name, AnimatorParameterType::Float, false);
+    return v ? v->f : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = Lookup(name, AnimatorParameterType::Int, false);
+    return v ? v->i : 0;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Lookup(name, AnimatorParameterType::Bool, false);
+    return v && v->i != 0;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const Value* v = Lookup(name, AnimatorParameterType::Trigger, false);
+    return v && v->i != 0;
+}
+bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) const {
+    return Find(name, type) != nullptr;
+}
+
+// --- IK ------------------------------------------------------------------------
+
+const AnimatorIKGoalState& Animator::Goal(AvatarIKGoal goal) const {
+    static const AnimatorIKGoalState kNone{};
+    const auto i = static_cast<size_t>(goal);
+    return i < goals_.size() ? goals_[i] : kNone;
+}
+
+AnimatorIKGoalState* Animator::GoalForWrite(AvatarIKGoal goal) {
+    const auto i = static_cast<size_t>(goal);
+    if (i >= goals_.size()) return nullptr;
+    if (!inIKPass_) {
+        WarnOnce("", "IK goals can only be set inside OnAnimatorIK; ignored for goal");
+        return nullptr;
+    }
+    return &goals_[i];
+}
+
+void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
+    if (auto* g = GoalForWrite(goal)) g->position = position;
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
+    if (auto* g = GoalForWrite(goal)) g->rotation = rotation;
+}
+void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
+    if (auto* g = GoalForWrite(goal)) g->positionWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
+    if (auto* g = GoalForWrite(goal)) g->rotationWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+// --- evaluation ------------------------------------------------------------------
+
+void Animator::Evaluate() {
+    ++evaluations_;
+    fired_.clear();
+    std::vector<const Value*> set;
+    for (const Value& v : values_)
+        if (v.decl->type == AnimatorParameterType::Trigger && v.i != 0) set.push_back(&v);
+    std::sort(set.begin(), set.end(), [](const Value* a, const Value* b) { return a->setOrder < b->setOrder; });
+    for (const Value* v : set) fired_.push_back(v->decl->name);
+    for (Value& v : values_)
+        if (v.decl->type == AnimatorParameterType::Trigger) v.i = 0;
+
+    goals_ = {};
+    if (!controller_) return;
+    // The controller is held for the whole pass: a callback may replace it.
+    const std::shared_ptr<const AnimatorController> controller = controller_;
+    const auto& layers = controller->layers();
+    for (size_t layer = 0; layer < layers.size(); ++layer) {
+        if (!layers[layer].ikPass) continue;
+        std::vector<Handle<Component>> receivers;
+        for (const auto& c : gameObject().components())
+            if (c->isActiveAndEnabled() && dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers.emplace_back(c.get());
+        inIKPass_ = true;
+        for (const Handle<Component>& h : receivers)
+            if (Component* c = h.Get(); c && c->isActiveAndEnabled())
+                dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(static_cast<int>(layer));
+        inIKPass_ = false;
+        if (!IsAlive() || !isActiveAndEnabled()) return;
+    }
+}
+
+void Animator::OnEnable() { world().GetSystem<AnimatorSystem>().Register(*this); }
+void Animator::OnDisable() { world().GetSystem<AnimatorSystem>().Unregister(*this); }
+
+// --- system ------------------------------------------------------------------------
+
+void AnimatorSystem::Register(Animator& a) {
+    for (const Handle<Animator>& h : animators_)
+        if (h == &a) return;
+    animators_.emplace_back(&a);
+}
+
+void AnimatorSystem::Unregister(Animator& a) {
+    std::erase_if(animators_, [&a](const Handle<Animator>& h) { return h == &a; });
+}
+
+void AnimatorSystem::OnAfterLateUpdate() {
+    // A snapshot: IK callbacks may enable or disable animators.
+    const std::vector<Handle<Animator>> snapshot = animators_;
+    for (const Handle<Animator>& h : snapshot)
+        if (Animator* a = h.Get(); a && a->isActiveAndEnabled()) a->Evaluate();
+    std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
+}
+
+}  // namespace engine
