@@ -57,6 +57,7 @@ public:
     // Takes away a class ("android.os.VibrationEffect") or a member
     // ("android.os.VibrationEffect.createOneShot", "android.os.Vibrator.vibrate").
     void Remove(std::string name) { removed_.insert(std::move(name)); }
+    void Restore(const std::string& name) { removed_.erase(name); }
     void SetRumbleSink(std::shared_ptr<RumbleSink> sink) { sink_ = std::move(sink); }
 
     // Every bridge call in order, as text: "GetStaticIntField android.os.Build$VERSION.SDK_INT".
