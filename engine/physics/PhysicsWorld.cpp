@@ -310,7 +310,7 @@ struct PhysicsWorld::Impl {
         btVector3 lo, hi;
         broadphase.getBroadphaseAabb(lo, hi);
         const Vector3 centre = FromBt((lo + hi) * 0.5f);
-        const float reach = glm::length(origin - centre) + FromBt(hi - lo).length() * 0.5f + 1.0f;
+        const float reach = glm::length(origin - centre) + glm::length(FromBt(hi - lo)) * 0.5f + 1.0f;
         return std::min(maxDistance, reach);
     }
 
