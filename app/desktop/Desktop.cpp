@@ -1,0 +1,165 @@
+#include "app/desktop/Desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "app/Startup.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/SdlAudio.h"
+#include "engine/desktop/Window.h"
+#include "engine/platform/android/EmulatedAndroid.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderBackend.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+bool WritePng(const std::string& path, engine::desktop::GlRenderer& renderer, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer.ReadPixels(rgba, w, h)) {
+        error = "could not read the frame back";
+        return false;
+    }
+    // Opaque: the window's alpha channel carries no meaning.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+// Installs the backends for the life of the run and takes them out again.
+struct BackendScope {
+    explicit BackendScope(engine::desktop::GlRenderer& r) {
+        engine::RenderSystem::SetBackend(&r);
+        engine::FrameTimingManager::SetSource(&r);
+    }
+    ~BackendScope() {
+        engine::RenderSystem::SetBackend(nullptr);
+        engine::FrameTimingManager::SetSource(nullptr);
+        engine::Audio::SetOutput(nullptr);
+    }
+};
+
+}  // namespace
+
+int RunDesktop(const AppOptions& options) {
+    using namespace engine;
+    const bool scripted = options.frames >= 0 || !options.screenshot.empty();
+    const long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "harrowmere: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    int code = 0;
+    {
+        desktop::Window window;
+        desktop::WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.vsync = !scripted;  // scripted runs measure the work, not the display
+        std::string error;
+        if (!window.Open(wo, error)) {
+            std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        desktop::GlRenderer renderer;
+        if (!renderer.Init(error)) {
+            std::fprintf(stderr, "harrowmere: renderer: %s\n", error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        BackendScope scope(renderer);
+        Graphics::SetCurrentResolution({window.drawableWidth(), window.drawableHeight(), window.refreshRate()});
+        if (auto audio = desktop::SdlAudioOutput::Open(error))
+            Audio::SetOutput(audio);
+        else
+            Log::Info("No sound device (" + error + "); audio plays silently.");
+
+        desktop::EventPump pump(window);
+        if (auto* device = dynamic_cast<android::EmulatedAndroid*>(&android::Bridge())) device->SetRumbleSink(pump.rumble());
+        Input::SetScreenSize({static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())});
+
+        World world;
+        world.GetSystem<RenderSystem>();
+        if (!RunStartup(world, options, error)) {
+            std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+            SDL_Quit();
+            return 2;
+        }
+
+        std::vector<double> cpu, gpu, wall;
+        long long rendered = 0;
+        Clock::time_point last = Clock::now();
+        while (frames < 0 || rendered < frames) {
+            const Clock::time_point start = Clock::now();
+            const float real = std::chrono::duration<float>(start - last).count();
+            last = start;
+            if (!pump.Pump(world)) break;
+            renderer.SetDrawableSize(window.drawableWidth(), window.drawableHeight());
+            renderer.BeginFrame();
+            world.Frame(scripted ? options.frameTime : (rendered == 0 ? 1.0f / 60.0f : real));
+            ++rendered;
+            if (!options.screenshot.empty() && rendered == frames) {
+                std::string werr;
+                if (!WritePng(options.screenshot, renderer, werr)) {
+                    std::fprintf(stderr, "harrowmere: %s\n", werr.c_str());
+                    code = 1;
+                }
+            }
+            window.Swap();
+            renderer.EndFrame();
+            cpu.push_back(renderer.lastCpuMs());
+            for (double g : renderer.TakeResolvedGpuMs()) gpu.push_back(g);
+            wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+
+            // Without vsync, pace interactive runs to the target frame rate.
+            const int target = Graphics::targetFrameRate();
+            if (!scripted && !window.vsync() && target > 0) {
+                const auto budget = std::chrono::duration<double>(1.0 / target);
+                std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(budget));
+            }
+        }
+        world.Quit();
+        if (options.stats) {
+            std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
+                        "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"gpuTimer\":%s,"
+                        "\"renderer\":\"%s\",\"tier\":%d}\n",
+                        rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5),
+                        Percentile(gpu, 0.95), Percentile(wall, 0.5), Percentile(wall, 0.95),
+                        renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
+                        Graphics::activeTier());
+        }
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// The desktop run loop: window, renderer, input, sound device, then the
+// shared start-up and one world frame per displayed frame.
+#include "app/Options.h"
+
+namespace app {
+
+// Returns the process exit code. With --frames N the run stops after N
+// frames (each with the fixed frame time, so the pictures are reproducible);
+// --screenshot FILE writes frame N (60 without --frames) as PNG; --stats
+// prints a JSON line with frame-time figures at exit.
+int RunDesktop(const AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,217 @@
+#include "engine/desktop/Window.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine::desktop {
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Open(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!window_) {
+        error = std::string("window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        return false;
+    }
+    vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    RefreshSize();
+    return true;
+}
+
+void Window::RefreshSize() { SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_); }
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSize();
+}
+
+double Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60.0;
+}
+
+void GamepadRumble::Rumble(float strength, std::uint32_t milliseconds) {
+    if (!controller_) return;
+    const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+    SDL_GameControllerRumble(controller_, level, level, milliseconds);
+}
+
+EventPump::EventPump(Window& window) : window_(window) {
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+}
+
+EventPump::~EventPump() {
+    rumble_->SetController(nullptr);
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void EventPump::OpenController(int index) {
+    if (!SDL_IsGameController(index)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(index);
+    if (!c) return;
+    controllers_.push_back(c);
+    if (SDL_GameControllerHasRumble(c)) rumble_->SetController(c);
+}
+
+Vector2 EventPump::ToScreen(float x, float y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_.window_, &ww, &wh);
+    const float sx = window_.drawableW_ / static_cast<float>(std::max(ww, 1));
+    const float sy = window_.drawableH_ / static_cast<float>(std::max(wh, 1));
+    return {x * sx, window_.drawableH_ - y * sy};
+}
+
+bool EventPump::MapKey(SDL_Keycode code, Key& out) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        out = static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+        return true;
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        out = static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+        return true;
+    }
+    switch (code) {
+    case SDLK_TAB: out = Key::Tab; return true;
+    case SDLK_ESCAPE: out = Key::Escape; return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_RETURN: out = Key::Enter; return true;
+    case SDLK_BACKSPACE: out = Key::Backspace; return true;
+    case SDLK_LEFT: out = Key::Left; return true;
+    case SDLK_RIGHT: out = Key::Right; return true;
+    case SDLK_UP: out = Key::Up; return true;
+    case SDLK_DOWN: out = Key::Down; return true;
+    default: return false;
+    }
+}
+
+bool EventPump::Pump(World& world) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                window_.RefreshSize();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: world.SendApplicationPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED: world.SendApplicationPause(false); break;
+            case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+            default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+            Key k;
+            if (!e.key.repeat && MapKey(e.key.keysym.sym, k)) Input::FeedKey(k, down);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            Input::FeedPointer(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::FeedPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), mouseDown_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Only the first finger down drives the pointer.
+            if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+            } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                break;
+            }
+            if (e.type == SDL_FINGERUP) fingerDown_ = false;
+            const Vector2 p{e.tfinger.x * window_.drawableW_, (1.0f - e.tfinger.y) * window_.drawableH_};
+            Input::FeedPointer(p, fingerDown_);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Key k;
+            bool known = true;
+            switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
+            case SDL_CONTROLLER_BUTTON_A: k = Key::Space; break;
+            case SDL_CONTROLLER_BUTTON_START: k = Key::Enter; break;
+            default: known = false; break;
+            }
+            if (known) Input::FeedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+            std::erase(controllers_, gone);
+            if (gone) SDL_GameControllerClose(gone);
+            SDL_GameController* next = nullptr;
+            for (SDL_GameController* c : controllers_)
+                if (SDL_GameControllerHasRumble(c)) next = c;
+            rumble_->SetController(next);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    Input::SetScreenSize({static_cast<float>(window_.drawableW_), static_cast<float>(window_.drawableH_)});
+    return !quit_;
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,95 @@
+#pragma once
+// The SDL2 window with its OpenGL 3.3 core context, and the event pump that
+// turns SDL events into engine input: mouse and first touch as the pointer
+// (y up from the bottom-left), keys, gamepads, focus, minimising and quit.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/platform/android/EmulatedAndroid.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::desktop {
+
+struct WindowOptions {
+    std::string title = "Harrowmere";
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    bool hidden = false;
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Initialises SDL video, opens the window and makes its context current.
+    bool Open(const WindowOptions& options, std::string& error);
+    void Swap();
+    void ToggleFullscreen();
+
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    double refreshRate() const;
+    bool vsync() const { return vsync_; }
+
+    SDL_Window* handle() const { return window_; }
+
+private:
+    friend class EventPump;
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    int drawableW_ = 0, drawableH_ = 0;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+};
+
+// Plays the emulated vibrator's pulses on the first gamepad with rumble.
+class GamepadRumble final : public android::RumbleSink {
+public:
+    void Rumble(float strength, std::uint32_t milliseconds) override;
+    void SetController(SDL_GameController* c) { controller_ = c; }
+
+private:
+    SDL_GameController* controller_ = nullptr;
+};
+
+class EventPump {
+public:
+    explicit EventPump(Window& window);
+    ~EventPump();
+
+    // Drains SDL's queue into the engine; window notifications go to `world`.
+    // False once the player asked to quit (window closed or Escape).
+    bool Pump(World& world);
+    const std::shared_ptr<GamepadRumble>& rumble() const { return rumble_; }
+
+    // SDL key code to engine key; false for keys the engine has no name for.
+    static bool MapKey(SDL_Keycode code, Key& out);
+
+private:
+    void OpenController(int index);
+    Vector2 ToScreen(float x, float y) const;  // window coordinates -> pixels, y up
+
+    Window& window_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    std::vector<SDL_GameController*> controllers_;
+    std::shared_ptr<GamepadRumble> rumble_ = std::make_shared<GamepadRumble>();
+};
+
+}  // namespace engine::desktop
