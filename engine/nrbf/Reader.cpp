@@ -94,7 +94,7 @@ bool Parser::Fail(const std::string& what) {
 
 bool Parser::Need(size_t n, const char* what) {
     if (n <= Left()) return true;
-    return Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " + std::to_string(Left()) + " left");
+    return Fail(std::string("cut short: ") + what + " needs " + std::to_string(n) + " bytes, " + std::to_string(Left()) + " left");
 }
 
 bool Parser::Charge(size_t bytes) {
@@ -136,7 +136,6 @@ bool Parser::String(std::string& out) {
     // 7 bits per byte, low groups first, at most five bytes.
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
-        if (shift > 28) return Fail("string length prefix longer than five bytes");
         std::uint8_t b;
         if (!U8(b)) return false;
         if (shift == 28 && (b & 0xF8)) return Fail("string length beyond 2^31-1");
@@ -253,8 +252,8 @@ bool Parser::LibraryId(std::int32_t& id) {
 }
 
 bool Parser::Header() {
-    std::uint8_t type;
-    if (!U8(type)) return false;
+    std::uint8_t type = 0xFF;
+    if (Left() > 0) U8(type);
     if (type != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
         return Fail("stream does not start with a SerializationHeader record");
     if (!I32(doc_.rootId) || !I32(doc_.headerId) || !I32(doc_.majorVersion) || !I32(doc_.minorVersion)) return false;
@@ -550,8 +549,9 @@ bool Parser::Run() {
             if (!FillNext()) return false;
             continue;
         }
+        if (Left() == 0) return Fail("stream ends before MessageEnd");
         std::uint8_t byte;
-        if (!U8(byte)) return Fail("stream ends before MessageEnd");
+        if (!U8(byte)) return false;
         const auto type = static_cast<RecordType>(byte);
         if (type == RecordType::MessageEnd) break;
         if (type == RecordType::BinaryLibrary) {
