@@ -1,0 +1,29 @@
+// libFuzzer entry for the WAV decoder: any bytes either decode to a clip
+// whose samples can be rendered, or are refused with a reason.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "engine/audio/VoiceMixer.h"
+#include "engine/audio/Wav.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    auto clip = engine::DecodeWav(std::span(data, size), "fuzz", &error);
+    if (!clip) {
+        if (error.empty()) std::abort();  // a refusal always says why
+        return 0;
+    }
+    if (clip->data().size() != clip->samples() * static_cast<std::size_t>(clip->channels())) std::abort();
+    engine::VoiceMixer mixer(48000, 2);
+    engine::AudioMix mix;
+    engine::AudioVoice voice;
+    voice.id = 1;
+    voice.clip = clip;
+    mix.voices.push_back(voice);
+    mixer.Update(mix);
+    float out[256 * 2];
+    mixer.Render(out, 256);
+    return 0;
+}
