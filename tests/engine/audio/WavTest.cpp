@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Wav.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Files.h"
 
 using namespace engine;
@@ -164,5 +167,17 @@ TEST(WavTest, LoadWavNamesTheClipAfterTheFile) {
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->name(), "coin.v2");
     EXPECT_EQ(clip->samples(), 2u);
-    Files::Remove(path);
+
+    // A folder of sounds becomes clip resources; a bad file is skipped with a warning.
+    ASSERT_EQ(Files::WriteAtomic(dir + "/bad.WAV", Bytes{1, 2, 3}), "");
+    ASSERT_EQ(Files::WriteAtomic(dir + "/notes.txt", Bytes{1}), "");
+    LogCapture log;
+    EXPECT_EQ(RegisterWavFolder(dir, "Sounds"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    auto loaded = Resources::Load<AudioClip>("Sounds/coin.v2");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->samples(), 2u);
+    Resources::Unregister("Sounds/coin.v2");
+    EXPECT_EQ(RegisterWavFolder(dir + "/missing", "Sounds"), 0);
+    std::filesystem::remove_all(dir);
 }
