@@ -5,8 +5,11 @@
 #include "content/Content.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "kit/DataBase.h"
 #include "kit/GameController.h"
+#include "kit/LanguageManager.h"
 #include "kit/SaveLoad.h"
+#include "kit/Settings.h"
 
 namespace app {
 
@@ -26,9 +29,13 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
         }
     }
 
+    DataBase::Init();
     SaveLoad::Init();
     world.LoadSceneNow(scene);
+    // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();
+    LanguageManager::Init();
+    Settings::AdjustVolume();
     return true;
 }
 
