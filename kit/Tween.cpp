@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace Oskvane::GameKit {
 
@@ -109,7 +109,7 @@ void Tween::Update() {
         if (!loop) isPlaying_ = false;
         return;
     }
-    t_ += engine::Time::deltaTime();
+    t_ += world().time().frameDeltaTime;
     const Animation& a = *targetAnimation_;
     td_ = a.curve.Evaluate(t_ / time_);
     const float p = std::clamp(td_, 0.0f, 1.0f);
