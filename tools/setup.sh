@@ -8,6 +8,7 @@ packages=(
   libglm-dev libstb-dev libbullet-dev librecast-dev libicu-dev
   libsdl2-dev libepoxy-dev libnotify-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  python3
 )
 
 missing=()

@@ -469,3 +469,36 @@ TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     SaveLoad::SaveProgress(Stored());
     EXPECT_EQ(log.Lines().size(), 2u);
 }
+
+// Files kept in the source tree for the independent Python reader; they must
+// stay what the encoder writes. HARROWMERE_UPDATE_GOLDEN=1 rewrites them.
+TEST(SaveLoadFormat, GoldenFilesMatchTheEncoder) {
+    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    const std::string dir = std::string(src) + "/tests/data/nrbf/saves/";
+    InventoryData inv;
+    inv.unlockedCells = 7;
+    inv.boughtSoldiers = 12;
+    inv.data = {{0, "Soldier_3"}, {1, ""}, {2, "Soldier_3"}, {3, "Soldier_1"}, {4, ""}, {5, ""}, {6, "Soldier_2"}};
+    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};
+    SettingsData noLang(false, true, "");
+    noLang.ClearLangCode();
+    engine::Platform::SetFixedLocalTicks(kNow);
+    const std::pair<const char*, Bytes> files[] = {
+        {"progress_default.dat", SaveLoad::Encode(ProgressData())},
+        {"progress.dat", SaveLoad::Encode(ProgressData(7, 1234, 3, 2, kNow - 5000, false))},
+        {"inventory_default.dat", SaveLoad::Encode(InventoryData())},
+        {"inventory.dat", SaveLoad::Encode(inv)},
+        {"settings_default.dat", SaveLoad::Encode(SettingsData())},
+        {"settings_nolang.dat", SaveLoad::Encode(noLang)},
+    };
+    engine::Platform::SetFixedLocalTicks(0);
+    const bool update = std::getenv("HARROWMERE_UPDATE_GOLDEN") != nullptr;
+    for (const auto& [name, bytes] : files) {
+        if (update) {
+            fs::create_directories(dir);
+            WriteFile(dir + name, bytes);
+        }
+        EXPECT_EQ(ReadFile(dir + name), bytes) << name;
+    }
+}
