@@ -241,3 +241,11 @@ TEST_F(HapticTest, AnchorPlaysItsEffectByIndexOrName) {
         EXPECT_EQ(Played(), (std::vector<EmulatedAndroid::Vibration>{c.expected})) << c.api;
     }
 }
+
+TEST_F(HapticTest, TheEmulatedDeviceRecordStaysBoundedOverALongSession) {
+    for (int i = 0; i < 3000; ++i) Haptic::Vibrate(10, 10, Haptic::IosFeedback::Light);
+    EXPECT_LE(device->Calls().size(), EmulatedAndroid::kRecordLimit);
+    EXPECT_LE(Played().size(), EmulatedAndroid::kRecordLimit);
+    EXPECT_EQ(device->Calls().back(), "Release android.os.VibrationEffect");
+    EXPECT_EQ(device->LiveReferences(), 2);
+}

@@ -195,7 +195,7 @@ void EmulatedAndroid::Release(JavaRef ref) {
 
 void EmulatedAndroid::Play(const Vibration& v) {
     if (!device_.hasVibrator) return;
-    vibrations_.push_back(v);
+    Append(vibrations_, v);
     if (!sink_) return;
     float strength = 1.0f;
     std::int64_t ms = v.ms;

@@ -5,6 +5,12 @@
 // effects from API 29, hasAmplitudeControl from 26), records every bridge
 // call, and plays each vibration on the installed rumble sink (a gamepad on
 // the desktop). Members can be taken away to emulate a device that lacks them.
+//
+// The desktop installs one with its sink:
+//   auto device = std::make_shared<EmulatedAndroid>();
+//   device->SetRumbleSink(gamepadRumble);
+//   engine::android::SetBridge(device);
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,6 +67,8 @@ public:
     void SetRumbleSink(std::shared_ptr<RumbleSink> sink) { sink_ = std::move(sink); }
 
     // Every bridge call in order, as text: "GetStaticIntField android.os.Build$VERSION.SDK_INT".
+    // Both records keep their latest kRecordLimit entries, so a long session stays small.
+    static constexpr std::size_t kRecordLimit = 4096;
     const std::vector<std::string>& Calls() const { return calls_; }
     const std::vector<Vibration>& Vibrations() const { return vibrations_; }
     // References handed out and not yet released.
@@ -89,7 +97,12 @@ private:
     bool Has(const std::string& className, std::string_view member = {}) const;
     std::uint64_t New(Entry e);
     void Play(const Vibration& v);
-    void Record(std::string line) { calls_.push_back(std::move(line)); }
+    template <class T>
+    static void Append(std::vector<T>& record, T entry) {
+        if (record.size() >= kRecordLimit) record.erase(record.begin(), record.begin() + kRecordLimit / 2);
+        record.push_back(std::move(entry));
+    }
+    void Record(std::string line) { Append(calls_, std::move(line)); }
 
     EmulatedDevice device_;
     std::set<std::string, std::less<>> removed_;
