@@ -78,6 +78,56 @@ void main() {
 }
 )";
 
+// Untextured opaque meshes, many per draw: one instance per renderer.
+constexpr const char* kInstVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in mat4 iModel;     // 3..6
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;  // w: 1 lit, 0 unlit
+layout(location = 9) in mat3 iNormalMat; // 9..11
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+out vec3 vNormal;
+out float vDist;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+    vNormal = iNormalMat * aNormal;
+    vDist = length(w.xyz - uCamPos);
+    vColor = iColor;
+    vEmission = iEmission;
+}
+)";
+
+constexpr const char* kInstFs = R"(#version 330 core
+in vec3 vNormal;
+in float vDist;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+    vec3 c = vColor.rgb;
+    if (vEmission.w > 0.5) {
+        float d = max(dot(normalize(vNormal), uLightDir), 0.0);
+        c *= uAmbient + uLightColor * d;
+    }
+    c += vEmission.rgb;
+    if (uFogColor.a > 0.5) {
+        float f = clamp((uFogRange.y - vDist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        c = mix(uFogColor.rgb, c, f);
+    }
+    oColor = vec4(c, vColor.a);
+}
+)";
+
 // Camera-facing and flat quads (particles, text meshes, shadow blobs) in world space.
 constexpr const char* kSpriteVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -217,6 +267,13 @@ struct SpriteBatch {
     std::vector<QuadVertex> vertices;
 };
 
+struct InstanceData {
+    float model[16];
+    float color[4];
+    float emission[4];
+    float normal[9];
+};
+
 struct OpaqueDraw {
     const MeshRenderer* renderer;
     const Mesh* mesh;
@@ -253,7 +310,10 @@ GLenum StencilOp(int op) {
 }  // namespace
 
 struct GlRenderer::Impl {
-    Program mesh, sprite, ui;
+    Program mesh, inst, sprite, ui;
+    GLuint instVbo = 0;
+    std::vector<InstanceData> instances;
+    std::vector<OpaqueDraw> textured;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture2D*, GpuTexture> textures;
     GLuint streamVao = 0, streamVbo = 0;
@@ -277,6 +337,8 @@ struct GlRenderer::Impl {
         glDeleteTextures(1, &sceneColor);
         glDeleteRenderbuffers(1, &sceneDepth);
         glDeleteProgram(mesh.id);
+        glDeleteProgram(inst.id);
+        glDeleteBuffers(1, &instVbo);
         glDeleteProgram(sprite.id);
         glDeleteProgram(ui.id);
     }
@@ -419,11 +481,12 @@ int GlRenderer::TierFor(const std::string& renderer) {
 
 bool GlRenderer::Init(std::string& error) {
     Impl& d = *impl_;
-    if (!Link(d.mesh, kMeshVs, kMeshFs, error) || !Link(d.sprite, kSpriteVs, kSpriteFs, error) ||
+    if (!Link(d.mesh, kMeshVs, kMeshFs, error) || !Link(d.inst, kInstVs, kInstFs, error) || !Link(d.sprite, kSpriteVs, kSpriteFs, error) ||
         !Link(d.ui, kUiVs, kUiFs, error))
         return false;
     glGenVertexArrays(1, &d.streamVao);
     glGenBuffers(1, &d.streamVbo);
+    glGenBuffers(1, &d.instVbo);
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     rendererName_ = name ? name : "unknown";
     Graphics::SetDeviceName(rendererName_);
@@ -543,13 +606,76 @@ void GlRenderer::Render(World& world) {
                 const Vector2 sc = m.GetTextureScale("_MainTex"), off = m.mainTextureOffset();
                 glUniform4f(locUv, sc.x, sc.y, off.x, off.y);
                 glBindTexture(GL_TEXTURE_2D, d.Texture(m.mainTexture()));
+                // Instanced draws may have left instance attributes on this VAO; the
+                // single draw reads them as constant defaults instead.
+                for (GLuint loc = 3; loc <= 11; ++loc) glDisableVertexAttribArray(loc);
                 glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
                 ++stats_.drawCalls;
                 ++stats_.meshes;
             }
         };
         glDisable(GL_BLEND);
-        drawMeshes(d.opaque);
+        // Textured meshes one by one; the rest instanced, one draw per mesh.
+        d.textured.clear();
+        d.instances.clear();
+        std::vector<std::pair<const OpaqueDraw*, size_t>> groups;  // first draw of a mesh run, its instance count
+        for (const OpaqueDraw& item : d.opaque) {
+            const Material& m = item.renderer->drawnMaterial();
+            if (m.mainTexture()) {
+                d.textured.push_back(item);
+                continue;
+            }
+            if (groups.empty() || groups.back().first->mesh != item.mesh) groups.emplace_back(&item, 0);
+            ++groups.back().second;
+            InstanceData inst;
+            std::copy_n(glm::value_ptr(item.model), 16, inst.model);
+            const Color c = m.color();
+            const Color e = m.GetColor("_EmissionColor");
+            const float color[4] = {c.r, c.g, c.b, c.a};
+            const float emission[4] = {e.r, e.g, e.b, m.shading() == Material::Shading::Lit ? 1.0f : 0.0f};
+            std::copy_n(color, 4, inst.color);
+            std::copy_n(emission, 4, inst.emission);
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            std::copy_n(glm::value_ptr(normalMat), 9, inst.normal);
+            d.instances.push_back(inst);
+        }
+        drawMeshes(d.textured);
+        if (!d.instances.empty()) {
+            glUseProgram(d.inst.id);
+            glUniformMatrix4fv(d.inst.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(d.inst.Loc("uCamPos"), 1, glm::value_ptr(camPos));
+            glUniform3f(d.inst.Loc("uLightDir"), toLight.x, toLight.y, toLight.z);
+            glUniform3f(d.inst.Loc("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+            glUniform3f(d.inst.Loc("uAmbient"), amb.r, amb.g, amb.b);
+            glUniform4f(d.inst.Loc("uFogColor"), fogC.r, fogC.g, fogC.b, fog ? 1.0f : 0.0f);
+            glUniform2f(d.inst.Loc("uFogRange"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+            glBindBuffer(GL_ARRAY_BUFFER, d.instVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(InstanceData)), d.instances.data(), GL_STREAM_DRAW);
+            size_t first = 0;
+            for (const auto& [head, count] : groups) {
+                const GpuMesh* g = d.Upload(head->renderer->mesh());
+                if (g) {
+                    glBindVertexArray(g->vao);
+                    glBindBuffer(GL_ARRAY_BUFFER, d.instVbo);
+                    const size_t base = first * sizeof(InstanceData);
+                    const auto attrib = [&](GLuint loc, GLint n, size_t offset) {
+                        glEnableVertexAttribArray(loc);
+                        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(base + offset));
+                        glVertexAttribDivisor(loc, 1);
+                    };
+                    for (GLuint col = 0; col < 4; ++col) attrib(3 + col, 4, offsetof(InstanceData, model) + col * 16);
+                    attrib(7, 4, offsetof(InstanceData, color));
+                    attrib(8, 4, offsetof(InstanceData, emission));
+                    for (GLuint col = 0; col < 3; ++col) attrib(9 + col, 3, offsetof(InstanceData, normal) + col * 12);
+                    glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+                    ++stats_.drawCalls;
+                    stats_.meshes += static_cast<int>(count);
+                }
+                first += count;
+            }
+            glBindVertexArray(0);
+            boundMesh = nullptr;
+        }
 
         // Sprites: shadow blobs first (over the ground, under everything else).
         d.batches.clear();
