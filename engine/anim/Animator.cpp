@@ -21,6 +21,10 @@ const char* TypeName(AnimatorParameterType t) {
     return "?";
 }
 
+// Warning keys that no parameter name can take (names are printable).
+constexpr std::string_view kNoControllerKey = "\x01controller";
+constexpr std::string_view kIKKey = "\x01ik";
+
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
@@ -49,11 +53,10 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
     warned_.clear();  // the new controller gets its own warnings
 }
 
-void Animator::WarnOnce(std::string_view name, const char* what) const {
-    const std::string key(name);
+void Animator::WarnOnce(std::string_view key, const std::string& text) const {
     if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
-    warned_.push_back(key);
-    Log::Warning("Animator on '" + gameObject().name() + "': " + what + " '" + key + "'");
+    warned_.emplace_back(key);
+    Log::Warning("Animator on '" + gameObject().name() + "': " + text);
 }
 
 const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType type) const {
@@ -62,18 +65,18 @@ const Animator::Value* Animator::Find(std::string_view name, AnimatorParameterTy
     return nullptr;
 }
 
-const Animator::Value* Animator::Lookup(std::string_view name, AnimatorParameterType type, bool writing) const {
+const Animator::Value* Animator::Lookup(std::string_view name, AnimatorParameterType type) const {
     if (!controller_) {
-        WarnOnce("", writing ? "no controller, parameter not set:" : "no controller, parameter not read:");
+        WarnOnce(kNoControllerKey, "no controller; parameters are ignored");
         return nullptr;
     }
     for (const Value& v : values_) {
         if (v.decl->name != name) continue;
         if (v.decl->type == type) return &v;
-        WarnOnce(name, (std::string("parameter is not a ") + TypeName(type) + ":").c_str());
+        WarnOnce(name, "parameter '" + std::string(name) + "' is not a " + TypeName(type));
         return nullptr;
     }
-    WarnOnce(name, "parameter does not exist:");
+    WarnOnce(name, "parameter '" + std::string(name) + "' does not exist");
     return nullptr;
 }
 
@@ -97,19 +100,19 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    const Value* v = Lookup(name, AnimatorParameterType::Float, false);
+    const Value* v = Lookup(name, AnimatorParameterType::Float);
     return v ? v->f : 0.0f;
 }
 int Animator::GetInteger(std::string_view name) const {
-    const Value* v = Lookup(name, AnimatorParameterType::Int, false);
+    const Value* v = Lookup(name, AnimatorParameterType::Int);
     return v ? v->i : 0;
 }
 bool Animator::GetBool(std::string_view name) const {
-    const Value* v = Lookup(name, AnimatorParameterType::Bool, false);
+    const Value* v = Lookup(name, AnimatorParameterType::Bool);
     return v && v->i != 0;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
-    const Value* v = Lookup(name, AnimatorParameterType::Trigger, false);
+    const Value* v = Lookup(name, AnimatorParameterType::Trigger);
     return v && v->i != 0;
 }
 bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) const {
@@ -128,7 +131,7 @@ AnimatorIKGoalState* Animator::GoalForWrite(AvatarIKGoal goal) {
     const auto i = static_cast<size_t>(goal);
     if (i >= goals_.size()) return nullptr;
     if (!inIKPass_) {
-        WarnOnce("", "IK goals can only be set inside OnAnimatorIK; ignored for goal");
+        WarnOnce(kIKKey, "IK goals can only be set inside OnAnimatorIK; ignored");
         return nullptr;
     }
     return &goals_[i];

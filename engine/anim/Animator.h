@@ -105,13 +105,13 @@ private:
         long long setOrder = 0;  // triggers: when they were set
     };
     // The declared parameter of that name and type, warning once when there is none.
-    const Value* Lookup(std::string_view name, AnimatorParameterType type, bool writing) const;
+    const Value* Lookup(std::string_view name, AnimatorParameterType type) const;
     Value* LookupForWrite(std::string_view name, AnimatorParameterType type) {
-        return const_cast<Value*>(Lookup(name, type, true));
+        return const_cast<Value*>(Lookup(name, type));
     }
     // The same without a warning.
     const Value* Find(std::string_view name, AnimatorParameterType type) const;
-    void WarnOnce(std::string_view name, const char* what) const;
+    void WarnOnce(std::string_view key, const std::string& text) const;
     AnimatorIKGoalState* GoalForWrite(AvatarIKGoal goal);
     const AnimatorIKGoalState& Goal(AvatarIKGoal goal) const;
 
@@ -130,7 +130,7 @@ private:
 // animator phase of the frame (after late updates).
 class AnimatorSystem : public WorldSystem {
 public:
-    explicit AnimatorSystem(World& world) : world_(world) {}
+    explicit AnimatorSystem(World& /*world*/) {}
     void OnAfterLateUpdate() override;
 
     void Register(Animator& a);
@@ -138,7 +138,6 @@ public:
     int Count() const { return static_cast<int>(animators_.size()); }
 
 private:
-    World& world_;
     std::vector<Handle<Animator>> animators_;
 };
 

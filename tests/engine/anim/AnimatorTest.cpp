@@ -81,8 +81,8 @@ TEST_F(AnimatorTest, UndeclaredOrMistypedParametersWarnOnceAndAreIgnored) {
     EXPECT_EQ(animator.GetFloat("Taken"), 0.0f);  // same name: no second warning
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
-    EXPECT_EQ(log.Lines()[0].text, "Animator on 'unit': parameter does not exist: 'speed'");
-    EXPECT_EQ(log.Lines()[1].text, "Animator on 'unit': parameter is not a float: 'Taken'");
+    EXPECT_EQ(log.Lines()[0].text, "Animator on 'unit': parameter 'speed' does not exist");
+    EXPECT_EQ(log.Lines()[1].text, "Animator on 'unit': parameter 'Taken' is not a float");
 
     log.Clear();
     Animator& bare = world.CreateGameObject("bare").AddComponent<Animator>();
