@@ -94,6 +94,9 @@ bool EventSystem::IsPointerOverInterface(const Vector2& screenPoint) const {
 }
 
 void EventSystem::OnInput() {
+    // Every frame, so the frame's updates read element positions for this
+    // frame's screen size even when no pointer moved.
+    for (Canvas* c : Canvas::RootCanvases(*world_)) c->UpdateLayout();
     // Copied: a handler may feed input of its own.
     const std::vector<PointerEvent> events = Input::PointerEvents();
     for (const PointerEvent& e : events) ProcessPointerEvent(e);

@@ -1,13 +1,15 @@
 #pragma once
-// Routes the frame's pointer events (engine::Input::PointerEvents(), in
-// screen pixels) to handlers, in the input phase of the frame.
+// Created by the first Canvas (or world.GetSystem<EventSystem>() in a scene
+// without one). Each frame, in the input phase, it lays out the root
+// canvases for the current screen size, then hands every pointer event of
+// the frame (engine::Input::PointerEvents(), screen pixels), in order, to
+// the handlers, so a press and a release within one frame both arrive.
 //
 // Hit order: the interface first (root canvases top first; inside a canvas
 // the last-drawn graphic that is a raycast target and passes its masks);
 // when no interface element is hit, the 3D world: the main camera's screen
 // ray against the colliders on physicsEventMask (built in, see below) and
-// any raycasters registered with AddWorldRaycaster, nearest hit first. Each event in the list is handled in order, so a press and a
-// release within one frame both arrive.
+// any raycasters registered with AddWorldRaycaster, nearest hit first.
 //
 // Sequence for one pointer (as the handlers see it):
 //   press:   pointer down to the first down handler at or above the hit; the
