@@ -11,6 +11,9 @@ public:
     static float volume();
     static void SetVolume(float v);
     static void ResetForTests();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

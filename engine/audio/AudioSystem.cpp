@@ -13,6 +13,12 @@ void AudioSystem::Track(AudioSource& source) {
     playing_.emplace_back(&source);
 }
 
+void AudioSystem::AddListener(AudioListener& listener) { listeners_.emplace_back(&listener); }
+
+void AudioSystem::RemoveListener(AudioListener& listener) {
+    std::erase_if(listeners_, [&](const Handle<AudioListener>& h) { return !h || h.Get() == &listener; });
+}
+
 void AudioSystem::Prune() {
     std::erase_if(playing_, [](const Handle<AudioSource>& h) { return !h || !h->isPlaying(); });
 }
@@ -28,7 +34,8 @@ AudioMix AudioSystem::BuildMix() {
     Prune();
     AudioMix mix;
     mix.listenerVolume = AudioListener::volume();
-    const AudioListener* listener = world_.FindObjectOfType<AudioListener>();
+    std::erase_if(listeners_, [](const Handle<AudioListener>& h) { return !h; });
+    const AudioListener* listener = listeners_.empty() ? nullptr : listeners_.front().Get();
     const float timeScale = world_.time().timeScale > 0.0f ? world_.time().timeScale : 0.0f;
     for (auto& h : playing_) {
         const AudioSource& s = *h;

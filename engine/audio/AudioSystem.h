@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 
 class AudioSystem final : public WorldSystem {
@@ -22,6 +23,9 @@ public:
 
     // Called by AudioSource::Play.
     void Track(AudioSource& source);
+    // Called by AudioListener; the earliest enabled listener is the ear.
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
     // The voices as they stand now (what the next Submit would carry).
     AudioMix BuildMix();
 
@@ -29,6 +33,7 @@ private:
     void Prune();
     World& world_;
     std::vector<Handle<AudioSource>> playing_;
+    std::vector<Handle<AudioListener>> listeners_;
 };
 
 }  // namespace engine

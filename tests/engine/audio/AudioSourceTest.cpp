@@ -180,6 +180,15 @@ TEST_F(AudioSourceTest, SpatialSourcesAttenuateWithDistanceToTheListener) {
     EXPECT_FLOAT_EQ(sys.BuildMix().voices[0].volume, 0.25f);
     s.SetSpatialBlend(0.5f);
     EXPECT_FLOAT_EQ(sys.BuildMix().voices[0].volume, 0.625f);
+    // The ear moves to the next enabled listener, and without one nothing attenuates.
+    s.SetSpatialBlend(1.0f);
+    GameObject& far = world.CreateGameObject("far ear");
+    far.transform().SetPosition(Vector3(12, 0, 0));
+    far.AddComponent<AudioListener>();
+    ear.SetActive(false);
+    EXPECT_FLOAT_EQ(sys.BuildMix().voices[0].volume, 0.125f);
+    far.SetActive(false);
+    EXPECT_FLOAT_EQ(sys.BuildMix().voices[0].volume, 1.0f);
 }
 
 TEST(AudioMixerTest, ExposedParametersAndGroupGains) {
