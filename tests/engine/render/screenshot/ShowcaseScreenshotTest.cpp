@@ -1,0 +1,139 @@
+// Renders the showcase with the real desktop backend under Xvfb (Mesa's
+// software renderer) and checks the picture where known objects and
+// interface elements must be. Where they must be comes from the same scene
+// built headless here: the camera's projection of the red wall, the
+// interface elements' screen rects.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <stb_image.h>
+
+#include "content/Showcase.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+namespace sc = Harrowmere::Content::Showcase;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    // (x, y) with y up from the bottom, like screen points.
+    Color At(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x), 0, w - 1);
+        const int py = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
+        const unsigned char* p = &rgb[(static_cast<size_t>(py) * w + px) * 3];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+};
+
+bool Near(const Color& a, const Color& b, float tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(const Color& c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
+    return buf;
+}
+
+bool HasXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
+
+class ShowcaseScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!HasXvfbRun()) return;
+        const auto dir = std::filesystem::temp_directory_path() / ("harrowmere-shot-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const std::string png = (dir / "showcase.png").string();
+        // Mesa's drivers leak by design; the leak checker must not fail the run.
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1024x1024x24' '" +
+                                std::string(HARROWMERE_EXE) + "' --scene Showcase --frames 10 --width " + std::to_string(kWidth) +
+                                " --height " + std::to_string(kHeight) + " --data-dir '" + (dir / "data").string() +
+                                "' --screenshot '" + png + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+        exitCode_ = std::system(cmd.c_str());
+        int n = 0;
+        unsigned char* data = stbi_load(png.c_str(), &picture_.w, &picture_.h, &n, 3);
+        if (data) {
+            picture_.rgb.assign(data, data + static_cast<size_t>(picture_.w) * picture_.h * 3);
+            stbi_image_free(data);
+        }
+        std::filesystem::remove_all(dir);
+    }
+    void SetUp() override {
+        if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb); the picture test needs it";
+        ASSERT_EQ(exitCode_, 0) << "harrowmere --screenshot failed";
+        ASSERT_EQ(picture_.w, kWidth);
+        ASSERT_EQ(picture_.h, kHeight);
+        Input::Reset();
+        Input::SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        Harrowmere::Content::RegisterShowcase(world_);
+        world_.LoadSceneNow(world_.SceneIndexByName(Harrowmere::Content::kShowcaseScene));
+    }
+    void TearDown() override { Input::Reset(); }
+
+    ui::Rect RectOf(const char* name) {
+        GameObject* go = world_.Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return go ? go->GetComponent<ui::RectTransform>()->ScreenRect() : ui::Rect{};
+    }
+
+    static inline int exitCode_ = -1;
+    static inline Picture picture_;
+    World world_;
+};
+
+TEST_F(ShowcaseScreenshot, SceneObjectsAppearWhereTheCameraPutsThem) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // The red wall's face, a little below its centre (the number sits in the middle).
+    const Vector3 p = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(0.6f, -0.6f, -0.26f));
+    const Color wall = picture_.At(p.x, p.y);
+    EXPECT_GT(wall.r, 0.55f) << Describe(wall);
+    EXPECT_LT(wall.g, 0.35f) << Describe(wall);
+    EXPECT_LT(wall.b, 0.35f) << Describe(wall);
+
+    // Straight up at the top of the picture, below the panel: fog-coloured sky.
+    const Color sky = picture_.At(kWidth * 0.5f, RectOf("Panel").y - 8.0f);
+    EXPECT_TRUE(Near(sky, sc::kSky, 0.12f)) << Describe(sky);
+}
+
+TEST_F(ShowcaseScreenshot, InterfaceElementsAreDrawnAtFullResolution) {
+    const ui::Rect bar = RectOf("Bar");
+    const float midY = bar.y + bar.height * 0.5f;
+    const Color filled = picture_.At(bar.x + bar.width * sc::kBarFillAmount * 0.5f, midY);
+    const Color empty = picture_.At(bar.x + bar.width * (sc::kBarFillAmount + 1.0f) * 0.5f, midY);
+    EXPECT_TRUE(Near(filled, sc::kBarFill, 0.05f)) << Describe(filled);
+    EXPECT_LT(empty.g, 0.15f) << Describe(empty);
+
+    const ui::Rect button = RectOf("PlayButton");
+    const Color corner = picture_.At(button.x + 10.0f, button.y + 10.0f);
+    EXPECT_TRUE(Near(corner, sc::kButton, 0.05f)) << Describe(corner);
+
+    // The label draws white glyphs on the button: some pixels of its centre
+    // band are near white, and the button colour shows between them.
+    int white = 0, orange = 0;
+    for (float x = button.x; x < button.x + button.width; x += 1.0f) {
+        const Color c = picture_.At(x, button.y + button.height * 0.5f);
+        if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+        if (Near(c, sc::kButton, 0.05f)) ++orange;
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(orange, 100);
+
+    const ui::Rect panel = RectOf("Panel");
+    const Color back = picture_.At(panel.x + 6.0f, panel.y + panel.height - 6.0f);
+    EXPECT_TRUE(Near(back, sc::kPanel, 0.05f)) << Describe(back);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextMesh.h"
+
+using namespace engine;
+
+TEST(TextMesh, TextIsTheOnlyStringProperty) {
+    World world;
+    TextMesh& t = world.CreateGameObject("HP").AddComponent<TextMesh>();
+    EXPECT_TRUE(t.SetStringProperty("text", "42"));
+    EXPECT_EQ(t.text(), "42");
+    std::string out;
+    EXPECT_TRUE(t.GetStringProperty("text", out));
+    EXPECT_EQ(out, "42");
+    EXPECT_FALSE(t.SetStringProperty("colour", "red"));
+    EXPECT_EQ(t.text(), "42");
+}
+
+TEST(Font, MissingFileGivesNoFont) { EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr); }
+
+TEST(Font, LayoutMeasuresAlignsAndSurvivesBadUtf8) {
+    const std::shared_ptr<Font> font = Font::Default();
+    if (!font) GTEST_SKIP() << "fonts-dejavu-core is not installed (" << Font::kDefaultPath << ")";
+    const float one = font->LineWidth("1");
+    EXPECT_GT(one, 0.0f);
+    EXPECT_FLOAT_EQ(font->LineWidth("11"), 2.0f * one);
+    EXPECT_FLOAT_EQ(font->Measure("11\n1").x, 2.0f * one);
+    EXPECT_FLOAT_EQ(font->Measure("1\n1").y, 2.0f * font->lineHeight());
+
+    // Centred: the glyphs straddle x = 0; the second line sits one line lower.
+    const std::vector<GlyphQuad> g = font->Layout("88\n8", 0.5f);
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_NEAR(g[0].min.x, -(g[1].max.x), 1.5f);
+    EXPECT_NEAR(g[2].min.y, g[0].min.y - font->lineHeight(), 1e-3f);
+    EXPECT_EQ(g[2].byteIndex, 3u);
+
+    // Truncated and stray UTF-8 bytes become replacement glyphs, never a crash.
+    EXPECT_FALSE(font->Layout("\xC3").empty());
+    EXPECT_FALSE(font->Layout("a\xE2\x82").empty());
+    EXPECT_FALSE(font->Layout("\xFF\xFE").empty());
+    size_t i = 0;
+    EXPECT_EQ(DecodeUtf8("\xC3\xA9", i), 0xE9u);  // é
+}
