@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Camera.h"
 #include "engine/physics/Physics.h"
@@ -103,6 +104,8 @@ void EventSystem::OnInput() {
 }
 
 void EventSystem::ProcessPointerEvent(const PointerEvent& event) {
+    // A backend glitch must not reach hit tests or handlers.
+    if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) return;
     switch (event.type) {
         case PointerEvent::Type::Down:
             if (pointer_.pressed) Release(event.position);  // a release the backend lost

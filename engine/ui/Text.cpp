@@ -1,6 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include <cctype>
+#include <algorithm>
 #include <optional>
 
 namespace engine::ui {
@@ -44,8 +44,9 @@ std::vector<Tag> FindTags(std::string_view text) {
             tags.push_back({i, i + kClose.size(), false, Color()});
             i += kClose.size() - 1;
         } else if (text.compare(i, kOpen.size(), kOpen) == 0) {
-            const size_t close = text.find('>', i);
-            if (close == std::string_view::npos) break;
+            // A colour value is at most "#RRGGBBAA" in quotes: look no further.
+            const size_t close = text.substr(0, std::min(text.size(), i + kOpen.size() + 12)).find('>', i);
+            if (close == std::string_view::npos) continue;
             const auto value = ParseHexColor(text.substr(i + kOpen.size(), close - i - kOpen.size()));
             if (!value) continue;
             tags.push_back({i, close + 1, true, *value});

@@ -2,6 +2,7 @@
 // through a registered world raycaster; the press, drag and release sequence.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,19 @@ TEST_F(EventSystemTest, HandlersDestroyedOrDisabledMidGestureGetNothing) {
     Up({70, 70});
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"Gone.Down", "Gone.BeginDrag", "Gone.Drag", "Gone.Down"}));
+}
+
+TEST_F(EventSystemTest, NonFinitePositionsAreDropped) {
+    uitest::MakeImage(world, canvas->transform(), "Panel", {0, 0}, {1080, 1920}).gameObject().AddComponent<Recorder>();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Down({nan, 10});
+    Up({nan, 10});
+    Down({10, 10});
+    MoveTo({inf, 10});
+    MoveTo({10, -inf});
+    Up({10, 10});
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"Panel.Down", "Panel.Up", "Panel.Click"}));
 }
 
 TEST_F(EventSystemTest, ButtonsClickOnlyWhileInteractableAndTintTheirGraphic) {

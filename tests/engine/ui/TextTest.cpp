@@ -32,6 +32,8 @@ TEST(RichText, ColourTagsSplitTextIntoRuns) {
         {"<color=#FF00>x</color>", {{"<color=#FF00>x</color>", kWhite}}},
         {"<color=#FF0000", {{"<color=#FF0000", kWhite}}},
         {"a<b>c", {{"a<b>c", kWhite}}},
+        {"<color=#FF0000 is long>x</color>", {{"<color=#FF0000 is long>x</color>", kWhite}}},
+        {"<color=<color=#00FF00>x</color>", {{"<color=", kWhite}, {"x", {0, 1, 0, 1}}}},
         {"<color=#FF0000></color>", {}},
         {"", {}},
     };
