@@ -3,11 +3,29 @@
 #include "content/Languages.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 
 namespace Harrowmere::Content {
 
-void RegisterResources() { RegisterLanguages(); }
+namespace {
+
+// The game's mixer: music and effects share the master group, whose volume
+// the sound switch drives through the exposed "volume" parameter.
+void RegisterMixer() {
+    if (engine::Resources::Load<engine::AudioMixer>("Mixer")) return;
+    auto mixer = engine::AudioMixer::Create("Mixer");
+    mixer->ExposeVolume("volume", mixer->master());
+    engine::Resources::Register<engine::AudioMixer>("Mixer", mixer);
+}
+
+}  // namespace
+
+void RegisterResources() {
+    RegisterLanguages();
+    RegisterMixer();
+}
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
