@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/Models.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralRig.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
@@ -34,17 +36,14 @@ public:
     }
 };
 
-// Bobs its object up and down.
-class Bob : public Component {
+// Fires its animator's attack trigger now and then, so the rig's recoil shows.
+class Shooter : public Component {
 public:
-    float amplitude = 0.15f;
-    float phase = 0.0f;
-    float baseY = 0.0f;
-    void Start() override { baseY = transform().localPosition().y; }
-    void Update() override {
-        Vector3 p = transform().localPosition();
-        p.y = baseY + amplitude * std::sin(Time::time() * 6.0f + phase);
-        transform().SetLocalPosition(p);
+    void Start() override {
+        if (Animator* a = GetComponent<Animator>()) {
+            const Handle<Animator> animator(a);
+            InvokeRepeating([animator] { if (Animator* an = animator.Get()) an->SetTrigger("Attack_0"); }, 0.1f, 0.35f);
+        }
     }
 };
 
@@ -75,14 +74,26 @@ void Wall(World& world, const Vector3& pos, int hp, const Color& c) {
     text.SetStringProperty("text", std::to_string(hp));
 }
 
-void Unit(World& world, const Vector3& pos, float yaw, const HumanoidLook& look, float phase) {
+std::shared_ptr<const AnimatorController> UnitController() {
+    static const auto controller = std::make_shared<AnimatorController>(
+        "ShowcaseUnit", std::vector<AnimatorParameter>{{"Speed", AnimatorParameterType::Float, 1.0f},
+                                                       {"Offset", AnimatorParameterType::Float, 0.0f},
+                                                       {"AnimationSpeed", AnimatorParameterType::Float, 1.0f},
+                                                       {"Attack_0", AnimatorParameterType::Trigger, 0.0f},
+                                                       {"Victory", AnimatorParameterType::Trigger, 0.0f}});
+    return controller;
+}
+
+void Unit(World& world, const Vector3& pos, float yaw, const HumanoidLook& look, float phase, bool armed) {
     GameObject& root = world.CreateGameObject("Unit");
     root.transform().SetPosition(pos);
     root.transform().SetEulerAngles({0.0f, yaw, 0.0f});
-    HumanoidParts parts = BuildHumanoid(root, look);
-    parts.armL->transform().SetLocalEulerAngles({-70.0f, 0.0f, 0.0f});
-    parts.armR->transform().SetLocalEulerAngles({-70.0f, 0.0f, 0.0f});
-    parts.model->AddComponent<Bob>().phase = phase;
+    BuildHumanoid(root, look);
+    Animator& animator = root.AddComponent<Animator>(UnitController());
+    animator.SetFloat("Offset", phase);
+    ProceduralRig& rig = root.AddComponent<ProceduralRig>();
+    if (!armed) rig.armsForwardDegrees = -85.0f;  // zombies reach out
+    if (armed) root.AddComponent<Shooter>();
     BlobShadow& shadow = root.AddComponent<BlobShadow>();
     shadow.radius = 0.55f;
 }
@@ -191,14 +202,14 @@ void BuildShowcase(World& world) {
     // The squad in a 3 x 3 block, and zombies further on.
     HumanoidLook soldier;
     for (int i = 0; i < 9; ++i)
-        Unit(world, {-1.2f + (i % 3) * 1.2f, 0.0f, 4.0f + (i / 3) * 1.3f}, 0.0f, soldier, i * 0.7f);
+        Unit(world, {-1.2f + (i % 3) * 1.2f, 0.0f, 4.0f + (i / 3) * 1.3f}, 0.0f, soldier, i * 0.13f, true);
     HumanoidLook zombie;
     zombie.body = {0.3f, 0.55f, 0.25f, 1.0f};
     zombie.skin = {0.55f, 0.75f, 0.45f, 1.0f};
     zombie.legs = {0.3f, 0.25f, 0.2f, 1.0f};
     zombie.gun = false;
     for (int i = 0; i < 18; ++i)
-        Unit(world, {-3.0f + (i % 6) * 1.2f, 0.0f, 20.0f + (i / 6) * 9.0f + (i % 2) * 0.8f}, 180.0f, zombie, i * 1.3f);
+        Unit(world, {-3.0f + (i % 6) * 1.2f, 0.0f, 20.0f + (i / 6) * 9.0f + (i % 2) * 0.8f}, 180.0f, zombie, i * 0.29f, false);
 
     // Trees along both sides.
     for (int i = 0; i < 16; ++i) {

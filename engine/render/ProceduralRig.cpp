@@ -1,0 +1,79 @@
+#include "engine/render/ProceduralRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+constexpr float kTwoPi = 6.2831853f;
+
+GameObject* Child(Transform& root, std::string_view path) {
+    Transform* t = root.Find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+float ReadFloat(const Animator& a, std::string_view name, float fallback) {
+    return a.HasParameter(name, AnimatorParameterType::Float) ? a.GetFloat(name) : fallback;
+}
+}  // namespace
+
+Animator* ProceduralRig::FindAnimator() const {
+    if (Animator* a = GetComponent<Animator>()) return a;
+    return gameObject().GetComponentInParent<Animator>();
+}
+
+void ProceduralRig::Start() {
+    model_ = Child(transform(), "Model");
+    if (!model_) return;
+    Transform& m = model_->transform();
+    legL_ = Child(m, "LegL");
+    legR_ = Child(m, "LegR");
+    armL_ = Child(m, "ArmL");
+    armR_ = Child(m, "ArmR");
+    modelBase_ = m.localPosition();
+}
+
+void ProceduralRig::LateUpdate() {
+    GameObject* model = model_.Get();
+    if (!model) return;
+    const float dt = Time::deltaTime();
+    float speed = 0.0f, pace = 1.0f, offset = 0.0f;
+    if (const Animator* a = FindAnimator()) {
+        speed = std::clamp(ReadFloat(*a, "Speed", 0.0f), 0.0f, 1.0f);
+        pace = std::max(ReadFloat(*a, "AnimationSpeed", 1.0f), 0.0f) * std::max(a->speed(), 0.0f);
+        offset = ReadFloat(*a, "Offset", 0.0f);
+        // Triggers consumed by the animator's latest evaluation, seen once each.
+        for (const std::string& t : a->FiredTriggers()) {
+            if (t.rfind("Attack_", 0) == 0) recoil_ = recoilTime;
+            if (t == "Victory") victory_ = true;
+        }
+    }
+
+    phase_ = std::fmod(phase_ + dt * stepsPerSecond * pace * (0.25f + speed), 1.0f);
+    const float swing = std::sin((phase_ + offset) * kTwoPi) * strideDegrees * speed;
+    if (GameObject* l = legL_.Get()) l->transform().SetLocalEulerAngles({swing, 0.0f, 0.0f});
+    if (GameObject* r = legR_.Get()) r->transform().SetLocalEulerAngles({-swing, 0.0f, 0.0f});
+
+    recoil_ = std::max(recoil_ - dt, 0.0f);
+    const float kick = recoilTime > 0.0f ? recoil_ / recoilTime : 0.0f;
+    const float armPitch = armsForwardDegrees - kick * 25.0f + swing * 0.15f;
+    if (GameObject* l = armL_.Get()) l->transform().SetLocalEulerAngles({armPitch, 0.0f, 0.0f});
+    if (GameObject* r = armR_.Get()) r->transform().SetLocalEulerAngles({armPitch, 0.0f, 0.0f});
+
+    Vector3 pos = modelBase_;
+    pos.z -= kick * recoilDistance;
+    if (victory_) {
+        jump_ = std::fmod(jump_ + dt * 1.6f * std::max(pace, 0.1f), 1.0f);
+        pos.y += std::abs(std::sin(jump_ * kTwoPi * 0.5f)) * jumpHeight;
+    }
+    // A light bob while running.
+    pos.y += std::abs(std::sin((phase_ + offset) * kTwoPi)) * 0.06f * speed;
+    model->transform().SetLocalPosition(pos);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Simple procedural animation of a composed humanoid (Models.h) from its
+// animator's parameters: legs and arms swing with "Speed", an "Attack_0" or
+// "Attack_1" trigger kicks the model back in a short recoil, "Victory"
+// makes it jump for joy from then on. "AnimationSpeed" scales the pace and
+// "Offset" shifts the phase, so a crowd does not move in step.
+//
+// It poses only the model's own parts (the "Model" child and its limb
+// pivots) in the late update, so nothing that gameplay reads (the unit's
+// transform, colliders, muzzles outside "Model") ever moves.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class Animator;
+
+class ProceduralRig : public Component {
+public:
+    float strideDegrees = 35.0f;     // leg swing at full speed
+    float stepsPerSecond = 2.2f;     // stride cycles per second at full speed
+    float armsForwardDegrees = -70.0f;  // arms holding a rifle
+    float recoilDistance = 0.12f;
+    float recoilTime = 0.12f;
+    float jumpHeight = 0.45f;
+
+    void Start() override;
+    void LateUpdate() override;
+
+    float phase() const { return phase_; }
+    bool celebrating() const { return victory_; }
+    float recoilLeft() const { return recoil_; }
+
+private:
+    Animator* FindAnimator() const;
+
+    Handle<GameObject> model_, legL_, legR_, armL_, armR_;
+    Vector3 modelBase_{0.0f};
+    float phase_ = 0.0f;
+    float recoil_ = 0.0f;
+    float jump_ = 0.0f;
+    bool victory_ = false;
+};
+
+}  // namespace engine
