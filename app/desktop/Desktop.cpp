@@ -67,16 +67,27 @@ struct BackendScope {
 
 }  // namespace
 
+// The run with its window open; RunDesktop shuts SDL down after it.
+static int RunWindowed(const AppOptions& options);
+
 int RunDesktop(const AppOptions& options) {
+    const int code = RunWindowed(options);
+    SDL_Quit();  // after every window, context and device of the run is gone
+    return code;
+}
+
+static int RunWindowed(const AppOptions& options) {
     using namespace engine;
-    const bool scripted = options.frames >= 0 || !options.screenshot.empty();
-    const long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty();
+    long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+    if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "harrowmere: SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // Nothing below returns before the window, renderer and world are torn down in order.
     int code = 0;
     {
         desktop::Window window;
@@ -87,13 +98,11 @@ int RunDesktop(const AppOptions& options) {
         std::string error;
         if (!window.Open(wo, error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
-            SDL_Quit();
             return 1;
         }
         desktop::GlRenderer renderer;
         if (!renderer.Init(error)) {
             std::fprintf(stderr, "harrowmere: renderer: %s\n", error.c_str());
-            SDL_Quit();
             return 1;
         }
         BackendScope scope(renderer);
@@ -111,11 +120,10 @@ int RunDesktop(const AppOptions& options) {
         world.GetSystem<RenderSystem>();
         if (!RunStartup(world, options, error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
-            SDL_Quit();
             return 2;
         }
 
-        std::vector<double> cpu, gpu, wall;
+        std::vector<double> cpu, gpu, wall, render, swap;
         long long rendered = 0;
         Clock::time_point last = Clock::now();
         while (frames < 0 || rendered < frames) {
@@ -134,8 +142,11 @@ int RunDesktop(const AppOptions& options) {
                     code = 1;
                 }
             }
+            const Clock::time_point swapStart = Clock::now();
             window.Swap();
             renderer.EndFrame();
+            swap.push_back(std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count());
+            render.push_back(renderer.lastRenderMs());
             cpu.push_back(renderer.lastCpuMs());
             for (double g : renderer.TakeResolvedGpuMs()) gpu.push_back(g);
             wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -150,15 +161,16 @@ int RunDesktop(const AppOptions& options) {
         world.Quit();
         if (options.stats) {
             std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
-                        "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"gpuTimer\":%s,"
+                        "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"
+                        "\"swapMedianMs\":%.3f,\"gpuTimer\":%s,"
                         "\"renderer\":\"%s\",\"tier\":%d}\n",
                         rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5),
-                        Percentile(gpu, 0.95), Percentile(wall, 0.5), Percentile(wall, 0.95),
+                        Percentile(gpu, 0.95), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(render, 0.5),
+                        Percentile(swap, 0.5),
                         renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
                         Graphics::activeTier());
         }
     }
-    SDL_Quit();
     return code;
 }
 

@@ -503,6 +503,7 @@ void GlRenderer::SetDrawableSize(int width, int height) {
 void GlRenderer::BeginFrame() { frameStart_ = std::chrono::steady_clock::now(); }
 
 void GlRenderer::Render(World& world) {
+    const auto renderStart = std::chrono::steady_clock::now();
     Impl& d = *impl_;
     stats_ = {};
     GLuint query = 0;
@@ -889,7 +890,9 @@ void GlRenderer::Render(World& world) {
         glEndQuery(GL_TIME_ELAPSED);
         inFlight_.push_back({query, 0.0});
     }
-    pendingCpu_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+    const auto renderEnd = std::chrono::steady_clock::now();
+    pendingCpu_ = std::chrono::duration<double, std::milli>(renderEnd - frameStart_).count();
+    renderMs_ = std::chrono::duration<double, std::milli>(renderEnd - renderStart).count();
     if (!inFlight_.empty() && query) inFlight_.back().cpu = pendingCpu_;
     if (world.time().frameCount % 120 == 0) d.Collect();
 }

@@ -60,6 +60,7 @@ public:
     // CPU time of the latest rendered frame, and the GPU times resolved since
     // the last call (milliseconds), for run statistics.
     double lastCpuMs() const { return pendingCpu_; }
+    double lastRenderMs() const { return renderMs_; }  // the render phase alone
     std::vector<double> TakeResolvedGpuMs() { return std::exchange(resolvedGpu_, {}); }
     bool hasGpuTimer() const { return gpuTimer_; }
     const std::string& rendererName() const { return rendererName_; }
@@ -82,6 +83,7 @@ private:
     // Timing.
     std::chrono::steady_clock::time_point frameStart_{};
     double pendingCpu_ = 0.0;
+    double renderMs_ = 0.0;
     struct InFlight {
         unsigned query = 0;
         double cpu = 0.0;
