@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Lighting.h"
@@ -12,10 +13,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralRig.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
@@ -144,6 +148,19 @@ void BuildInterface(World& world) {
     fill.SetType(ui::Image::Type::Filled);
     fill.SetFillMethod(ui::Image::FillMethod::Horizontal);
     fill.SetFillAmount(sc::kBarFillAmount);
+
+    // A masked badge: the stripe inside is wider than the badge, the mask
+    // clips it to the badge's rect. Beside it a raw image of a checker texture.
+    ui::RectTransform& badge = Element(world, root, "Badge", {0.0f, 0.0f}, {60.0f, 420.0f}, {200.0f, 200.0f});
+    badge.gameObject().AddComponent<ui::Image>().SetColor(sc::kBadge);
+    badge.gameObject().AddComponent<ui::Mask>();
+    ui::RectTransform& stripe = Element(world, badge.transform(), "BadgeStripe", {0.5f, 0.5f}, {0.0f, 0.0f}, {500.0f, 80.0f});
+    stripe.gameObject().AddComponent<ui::Image>().SetColor(sc::kStripe);
+
+    if (!Resources::Load<Texture2D>(sc::kCheckerTexture))
+        Resources::Register<Texture2D>(sc::kCheckerTexture, Texture2D::Checker(64, 2, sc::kCheckerA, sc::kCheckerB));
+    ui::RectTransform& raw = Element(world, root, "Checker", {1.0f, 0.0f}, {-60.0f, 420.0f}, {200.0f, 200.0f});
+    raw.gameObject().AddComponent<ui::RawImage>().SetTexture(sc::kCheckerTexture);
 
     // The play button.
     ui::RectTransform& button = Element(world, root, "PlayButton", {0.5f, 0.0f}, {0.0f, 160.0f}, {520.0f, 170.0f});

@@ -27,6 +27,11 @@ inline constexpr engine::Color kPanel{0.1f, 0.1f, 0.2f, 1.0f};
 inline constexpr engine::Color kBarFill{0.2f, 0.85f, 0.3f, 1.0f};
 inline constexpr engine::Color kButton{0.95f, 0.6f, 0.1f, 1.0f};
 inline constexpr float kBarFillAmount = 0.6f;
+inline constexpr engine::Color kBadge{0.15f, 0.3f, 0.8f, 1.0f};
+inline constexpr engine::Color kStripe{0.9f, 0.1f, 0.8f, 1.0f};
+inline constexpr const char* kCheckerTexture = "Showcase/Checker";
+inline constexpr engine::Color kCheckerA{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kCheckerB{0.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace Showcase
 
 }  // namespace Harrowmere::Content

@@ -131,6 +131,25 @@ TEST_F(ShowcaseScreenshot, InterfaceElementsAreDrawnAtFullResolution) {
     EXPECT_GT(white, 20);
     EXPECT_GT(orange, 100);
 
+    // The mask clips the stripe to the badge: stripe colour inside, never outside.
+    const ui::Rect badge = RectOf("Badge");
+    const ui::Rect stripe = RectOf("BadgeStripe");
+    ASSERT_GT(stripe.width, badge.width);
+    const float stripeY = stripe.y + stripe.height * 0.5f;
+    const Color inside = picture_.At(badge.x + badge.width * 0.5f, stripeY);
+    const Color outside = picture_.At(badge.x + badge.width + 10.0f, stripeY);
+    const Color maskOnly = picture_.At(badge.x + 10.0f, badge.y + 10.0f);
+    EXPECT_TRUE(Near(inside, sc::kStripe, 0.05f)) << Describe(inside);
+    EXPECT_FALSE(Near(outside, sc::kStripe, 0.2f)) << Describe(outside);
+    EXPECT_TRUE(Near(maskOnly, sc::kBadge, 0.05f)) << Describe(maskOnly);
+
+    // The raw image shows its texture: a 2 x 2 checker, white bottom-left.
+    const ui::Rect raw = RectOf("Checker");
+    const Color lowerLeft = picture_.At(raw.x + raw.width * 0.25f, raw.y + raw.height * 0.25f);
+    const Color lowerRight = picture_.At(raw.x + raw.width * 0.75f, raw.y + raw.height * 0.25f);
+    EXPECT_TRUE(Near(lowerLeft, sc::kCheckerA, 0.05f)) << Describe(lowerLeft);
+    EXPECT_TRUE(Near(lowerRight, sc::kCheckerB, 0.05f)) << Describe(lowerRight);
+
     const ui::Rect panel = RectOf("Panel");
     const Color back = picture_.At(panel.x + 6.0f, panel.y + panel.height - 6.0f);
     EXPECT_TRUE(Near(back, sc::kPanel, 0.05f)) << Describe(back);
