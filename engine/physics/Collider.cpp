@@ -16,6 +16,7 @@ Collider::Collider() : order_(gNextColliderOrder++) {}
 
 Collider::~Collider() {
     if (world_) world_->Unregister(*this, false);
+    if (home_) home_->ColliderFreed(*this);
     for (Collider* other : ignored_) std::erase(other->ignored_, this);
 }
 

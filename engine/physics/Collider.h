@@ -47,6 +47,7 @@ private:
     std::uint64_t order_;
     Rigidbody* body_ = nullptr;            // kept current by PhysicsWorld
     PhysicsWorld* world_ = nullptr;        // set while registered
+    PhysicsWorld* home_ = nullptr;         // the world it registered with first; told when it is freed
     void* entry_ = nullptr;                // PhysicsWorld's record
     std::vector<Collider*> ignored_;       // mutual: each side lists the other
 };

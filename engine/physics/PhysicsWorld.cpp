@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include "engine/physics/Overlap.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -13,10 +14,8 @@ namespace {
 
 // Shapes closer than this count as touching.
 constexpr float kContactOffset = 0.005f;
-// Bullet rounds box edges by this much at most.
+// Margin of Bullet's boxes; Bullet's shapes only give the broadphase its bounds.
 constexpr float kBoxMargin = 0.01f;
-// Points this deep inside a collider count as inside it (rays from there skip it).
-constexpr float kInsideTolerance = 1e-4f;
 constexpr float kMinDimension = 1e-4f;
 
 std::array<std::uint32_t, 32>& LayerMatrix() {
@@ -46,8 +45,6 @@ Vector3 AbsScale(const Vector3& s) {
 
 enum class Phase { Enter, Stay, Exit };
 
-void DeliverContact(Collider& self, Collider& other, bool trigger, Phase phase);
-
 }  // namespace
 
 // One registered collider: its Bullet object and the pose it was last given.
@@ -64,6 +61,10 @@ struct ColliderEntry {
     float radius = 0.5f;         // sphere, capsule
     float halfSegment = 0.0f;    // capsule: centre to cap centre
     int axis = 1;                // capsule direction
+    // World-space volume for the contact test.
+    bool isBox = false;
+    overlap::Box box;
+    overlap::Round round;
 };
 
 struct Contact {
@@ -73,6 +74,14 @@ struct Contact {
     bool trigger = false;
     bool announced = false;  // its enter has gone out (an exit needs one first)
     bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+};
+
+struct ContactEvent {
+    Collider *a, *b;
+    std::uint64_t lo, hi;
+    bool trigger;
+    Phase phase;
+    size_t index;  // in the step's contact list (enter and stay)
 };
 
 class ContactDispatcher : public btCollisionDispatcher {
@@ -91,12 +100,28 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Contact> contacts;  // touching after the last step, sorted
     std::vector<Contact> detected;  // scratch for the step under way
+    std::vector<ContactEvent> exits, enters, stays;
     std::uint64_t syncedChangeCount = ~0ull;
+    // Colliders freed while callbacks run (a callback may destroy objects at
+    // once); pending deliveries to or about them are dropped.
+    std::vector<const Collider*> freed;
+    int delivering = 0;
+    std::uint64_t removals = 0;  // grows whenever contacts are erased outside the step's diff
+
+    bool Gone(const Collider* c) const {
+        return !freed.empty() && std::find(freed.begin(), freed.end(), c) != freed.end();
+    }
+    void BeginDelivery() { ++delivering; }
+    void EndDelivery() {
+        if (--delivering == 0) freed.clear();
+    }
+    void Deliver(Collider& self, Collider& other, bool trigger, Phase phase);
 
     Impl() {
         dispatcher.impl = this;
         dispatcher.setNearCallback(&Impl::NearCallback);
-        world.setForceUpdateAllAabbs(true);
+        // Bounds are refreshed by Sync for the colliders that moved, not for all.
+        world.setForceUpdateAllAabbs(false);
     }
 
     static bool ShouldTouch(const Collider& a, const Collider& b) {
@@ -106,25 +131,17 @@ struct PhysicsWorld::Impl {
         return !PhysicsWorld::IsIgnored(a, b);
     }
 
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& /*info*/) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         auto* e0 = static_cast<ColliderEntry*>(o0->getUserPointer());
         auto* e1 = static_cast<ColliderEntry*>(o1->getUserPointer());
         if (!ShouldTouch(*e0->collider, *e1->collider)) return;
-        btCollisionDispatcher::defaultNearCallback(pair, d, info);
-        if (!pair.m_algorithm) return;
-        btManifoldArray manifolds;
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        for (int m = 0; m < manifolds.size(); ++m) {
-            const btPersistentManifold* mf = manifolds[m];
-            for (int p = 0; p < mf->getNumContacts(); ++p) {
-                if (mf->getContactPoint(p).getDistance() <= kContactOffset) {
-                    static_cast<ContactDispatcher&>(d).impl->Detected(*e0->collider, *e1->collider);
-                    return;
-                }
-            }
-        }
+        const bool touch = e0->isBox ? (e1->isBox ? overlap::Touch(e0->box, e1->box, kContactOffset)
+                                                  : overlap::Touch(e1->round, e0->box, kContactOffset))
+                                     : (e1->isBox ? overlap::Touch(e0->round, e1->box, kContactOffset)
+                                                  : overlap::Touch(e0->round, e1->round, kContactOffset));
+        if (touch) static_cast<ContactDispatcher&>(d).impl->Detected(*e0->collider, *e1->collider);
     }
 
     void Detected(Collider& x, Collider& y) {
@@ -164,6 +181,7 @@ struct PhysicsWorld::Impl {
             }
             case Collider::Shape::Sphere: {
                 const auto& sphere = static_cast<const SphereCollider&>(c);
+                e.halfSegment = 0.0f;
                 e.radius = std::max(std::abs(sphere.radius()) * std::max({s.x, s.y, s.z}), kMinDimension);
                 shape = std::make_unique<btSphereShape>(e.radius);
                 break;
@@ -197,10 +215,20 @@ struct PhysicsWorld::Impl {
     }
 
     void ApplyPose(ColliderEntry& e) {
+        const Vector3 centre = ShapeCentre(e);
         btTransform t;
-        t.setOrigin(ToBt(ShapeCentre(e)));
+        t.setOrigin(ToBt(centre));
         t.setRotation(ToBt(e.rotation));
         e.object.setWorldTransform(t);
+        const glm::mat3 axes = glm::mat3_cast(e.rotation);
+        e.isBox = e.collider->shape() == Collider::Shape::Box;
+        if (e.isBox) {
+            e.box = {centre, axes, e.halfExtents};
+        } else {
+            const Vector3 along = e.collider->shape() == Collider::Shape::Capsule ? axes[e.axis] * e.halfSegment
+                                                                                : Vector3(0.0f);
+            e.round = {centre - along, centre + along, e.radius};
+        }
     }
 
     // Returns true when the entry changed.
@@ -227,103 +255,86 @@ struct PhysicsWorld::Impl {
         syncedChangeCount = now;
     }
 
-    static bool Inside(const ColliderEntry& e, const Vector3& point) {
-        const Vector3 local = glm::inverse(e.rotation) * (point - ShapeCentre(e));
-        switch (e.collider->shape()) {
-            case Collider::Shape::Box: {
-                const Vector3 d = glm::abs(local) - e.halfExtents;
-                return d.x < -kInsideTolerance && d.y < -kInsideTolerance && d.z < -kInsideTolerance;
-            }
-            case Collider::Shape::Sphere:
-                return glm::length(local) < e.radius - kInsideTolerance;
-            case Collider::Shape::Capsule: {
-                Vector3 onAxis{0.0f};
-                onAxis[e.axis] = std::clamp(local[e.axis], -e.halfSegment, e.halfSegment);
-                return glm::length(local - onAxis) < e.radius - kInsideTolerance;
-            }
-        }
-        return false;
-    }
-
-    // --- ray queries ------------------------------------------------------
-
-    struct RayFilter {
-        std::int32_t mask;
-        bool hitTriggers;
-        Vector3 origin;
-        bool Accept(const ColliderEntry& e) const {
-            if (!(LayerBit(e.collider->gameObject().layer()) & mask)) return false;
-            if (e.collider->isTrigger() && !hitTriggers) return false;
-            return !Inside(e, origin);
-        }
-    };
-
-    struct ClosestCallback : btCollisionWorld::RayResultCallback {
-        RayFilter filter;
-        const ColliderEntry* best = nullptr;
-        btVector3 normal;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return filter.Accept(*static_cast<const ColliderEntry*>(obj->getUserPointer()));
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            const auto* e = static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer());
-            // Equal fractions go to the earlier collider, whatever Bullet's visiting order.
-            if (best && r.m_hitFraction == m_closestHitFraction &&
-                best->collider->creationOrder() < e->collider->creationOrder())
-                return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            best = e;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    };
-
-    struct AllCallback : btCollisionWorld::RayResultCallback {
-        RayFilter filter;
+    // Ray queries: Bullet's broadphase finds the candidates, the exact shape
+    // tests of Overlap decide.
+    struct RayQuery : btBroadphaseRayCallback {
+        const Impl* impl = nullptr;
+        Vector3 origin{0.0f}, dir{0.0f};
+        float length = 0.0f;
+        std::int32_t mask = 0;
+        bool hitTriggers = true;
+        bool all = false;
         struct Hit {
             const ColliderEntry* entry;
-            float fraction;
-            btVector3 normal;
+            float t;
+            Vector3 normal;
         };
-        std::vector<Hit> hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
+        std::vector<Hit> hits;  // the nearest only, unless `all`
+
+        bool process(const btBroadphaseProxy* proxy) override {
             const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return filter.Accept(*static_cast<const ColliderEntry*>(obj->getUserPointer()));
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            hits.push_back({static_cast<const ColliderEntry*>(r.m_collisionObject->getUserPointer()),
-                            r.m_hitFraction, n});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;  // keep looking
+            const auto& e = *static_cast<const ColliderEntry*>(obj->getUserPointer());
+            if (!(LayerBit(e.collider->gameObject().layer()) & mask)) return true;
+            if (e.collider->isTrigger() && !hitTriggers) return true;
+            const float limit = !all && !hits.empty() ? hits[0].t : length;
+            float t;
+            Vector3 n;
+            const bool hit = e.isBox ? overlap::RayHit(origin, dir, limit, e.box, t, n)
+                                     : overlap::RayHit(origin, dir, limit, e.round, t, n);
+            if (!hit) return true;
+            if (all) {
+                hits.push_back({&e, t, n});
+            } else if (hits.empty()) {
+                hits.push_back({&e, t, n});
+            } else if (t < hits[0].t ||
+                       (t == hits[0].t && e.collider->creationOrder() < hits[0].entry->collider->creationOrder())) {
+                hits[0] = {&e, t, n};
+            }
+            return true;
         }
     };
 
     // Clamps an endless ray to just past everything registered, so that the
-    // fraction Bullet reports keeps its precision.
-    float RayLength(const Vector3& origin, float maxDistance) {
+    // broadphase walks a finite segment.
+    float RayLength(const Vector3& from, float maxDistance) {
         btVector3 lo, hi;
         broadphase.getBroadphaseAabb(lo, hi);
         const Vector3 centre = FromBt((lo + hi) * 0.5f);
-        const float reach = glm::length(origin - centre) + glm::length(FromBt(hi - lo)) * 0.5f + 1.0f;
+        const float reach = glm::length(from - centre) + glm::length(FromBt(hi - lo)) * 0.5f + 1.0f;
         return std::min(maxDistance, reach);
     }
 
-    static RaycastHit MakeHit(const ColliderEntry& e, const Vector3& origin, const Vector3& dir, float length,
-                              float fraction, const btVector3& normal) {
-        RaycastHit h;
-        h.collider = e.collider;
-        h.distance = fraction * length;
-        h.point = origin + dir * h.distance;
-        const Vector3 n = FromBt(normal);
-        const float len = glm::length(n);
-        h.normal = len > 1e-6f ? n / len : -dir;
-        return h;
+    bool Cast(const Vector3& from, const Vector3& direction, float maxDistance, std::int32_t mask,
+              QueryTriggerInteraction triggers, bool all, RayQuery& q) {
+        const float dirLen = glm::length(direction);
+        if (!(dirLen > 1e-12f) || !std::isfinite(dirLen) || !(maxDistance > 0.0f) || entries.empty()) return false;
+        SyncAll();
+        q.impl = this;
+        q.origin = from;
+        q.dir = direction / dirLen;
+        q.length = RayLength(from, maxDistance);
+        q.mask = mask;
+        q.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                        (triggers == QueryTriggerInteraction::UseGlobal && gQueriesHitTriggers);
+        q.all = all;
+        const btVector3 a = ToBt(from), b = ToBt(from + q.dir * q.length);
+        const btVector3 rd = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            q.m_rayDirectionInverse[i] = rd[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / rd[i];
+            q.m_signs[i] = q.m_rayDirectionInverse[i] < 0.0f;
+        }
+        q.m_lambda_max = rd.dot(b - a);
+        broadphase.rayTest(a, b, q);
+        return !q.hits.empty();
+    }
+
+    static RaycastHit MakeHit(const RayQuery& q, const RayQuery::Hit& h) {
+        RaycastHit out;
+        out.collider = h.entry->collider;
+        out.distance = h.t;
+        out.point = q.origin + q.dir * h.t;
+        out.normal = h.normal;
+        return out;
     }
 };
 
@@ -336,6 +347,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& e : impl_->entries) {
         impl_->world.removeCollisionObject(&e->object);
         e->collider->world_ = nullptr;
+        e->collider->home_ = nullptr;
         e->collider->entry_ = nullptr;
     }
     for (Rigidbody* b : impl_->bodies) b->world_ = nullptr;
@@ -360,7 +372,10 @@ void PhysicsWorld::Register(Collider& c) {
     e.index = impl_->entries.size();
     e.object.setUserPointer(&e);
     e.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    // Asleep to Bullet: its bounds are kept by Sync, its contacts by NearCallback.
+    e.object.forceActivationState(ISLAND_SLEEPING);
     c.world_ = this;
+    c.home_ = this;
     c.entry_ = &e;
     c.body_ = FindBody(c);
     impl_->Sync(e, true);
@@ -384,20 +399,25 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 
     // Its contacts end now; the other sides hear of it unless the world is going away.
     std::vector<Contact> ended;
+    ++impl_->removals;
     std::erase_if(impl_->contacts, [&](const Contact& k) {
         if (k.a != &c && k.b != &c) return false;
         ended.push_back(k);
         return true;
     });
     if (!notify) return;
+    impl_->BeginDelivery();
     for (const Contact& k : ended) {
         if (!k.announced) continue;
         Collider* other = k.a == &c ? k.b : k.a;
-        if (!other->world_) continue;
-        Handle<Collider> self(&c);
-        DeliverContact(*other, c, k.trigger, Phase::Exit);
-        if (!self) return;
+        if (impl_->Gone(&c) || impl_->Gone(other) || other->world_ != this) continue;
+        impl_->Deliver(*other, c, k.trigger, Phase::Exit);
     }
+    impl_->EndDelivery();
+}
+
+void PhysicsWorld::ColliderFreed(const Collider& c) {
+    if (impl_->delivering) impl_->freed.push_back(&c);
 }
 
 void PhysicsWorld::ShapeChanged(Collider& c) {
@@ -428,9 +448,8 @@ void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
 void PhysicsWorld::OnPhysicsStep(float step) {
     Impl& im = *impl_;
     // 1. moves
-    const std::vector<Rigidbody*> bodies = im.bodies;
-    for (Rigidbody* b : bodies) {
-        if (b->world_ != this) continue;
+    // Moving a transform runs no hooks, so the list cannot change under us.
+    for (Rigidbody* b : im.bodies) {
         Transform& t = b->transform();
         if (b->pendingPosition_) {
             t.SetPosition(*b->pendingPosition_);
@@ -455,32 +474,32 @@ void PhysicsWorld::OnPhysicsStep(float step) {
                                   [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
                       im.detected.end());
 
-    struct Event {
-        Handle<Collider> a, b;
-        std::uint64_t lo, hi;
-        bool trigger;
-        Phase phase;
-    };
-    std::vector<Event> exits, enters, stays;
+    using Event = ContactEvent;
+    std::vector<Event>& exits = im.exits;
+    std::vector<Event>& enters = im.enters;
+    std::vector<Event>& stays = im.stays;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     const std::vector<Contact>& prev = im.contacts;
     std::vector<Contact>& cur = im.detected;
     size_t i = 0, j = 0;
     while (i < prev.size() || j < cur.size()) {
         if (j == cur.size() || (i < prev.size() && prev[i] < cur[j])) {
             const Contact& k = prev[i++];
-            exits.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Exit});
+            exits.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Exit, 0});
         } else if (i == prev.size() || cur[j] < prev[i]) {
-            const Contact& k = cur[j++];
-            enters.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Enter});
+            const Contact& k = cur[j];
+            enters.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Enter, j++});
         } else {
             const Contact& was = prev[i++];
             const Contact& now = cur[j++];
             if (was.trigger == now.trigger) {
                 cur[j - 1].announced = true;
-                stays.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Stay});
+                stays.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Stay, j - 1});
             } else {
-                exits.push_back({was.a, was.b, was.lo, was.hi, was.trigger, Phase::Exit});
-                enters.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Enter});
+                exits.push_back({was.a, was.b, was.lo, was.hi, was.trigger, Phase::Exit, 0});
+                enters.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Enter, j - 1});
             }
         }
     }
@@ -488,87 +507,73 @@ void PhysicsWorld::OnPhysicsStep(float step) {
 
     // 3. callbacks. Each delivery may disable or remove colliders, so every
     // side is checked just before it hears.
+    // A pair still in `contacts` has both colliders registered, hence alive.
+    im.BeginDelivery();
+    const std::uint64_t removalsBefore = im.removals;
+    // Until a collider drops out, the list is as built and indices hold.
+    auto find = [&](const Event& ev) -> Contact* {
+        return im.removals == removalsBefore ? &im.contacts[ev.index] : im.FindContact(ev.lo, ev.hi);
+    };
     for (const Event& ev : exits) {
-        if (ev.a && ev.b && ev.a->world_ == this) DeliverContact(*ev.a, *ev.b, ev.trigger, Phase::Exit);
-        if (ev.a && ev.b && ev.b->world_ == this) DeliverContact(*ev.b, *ev.a, ev.trigger, Phase::Exit);
+        if (im.Gone(ev.a) || im.Gone(ev.b)) continue;
+        if (ev.a->world_ == this) im.Deliver(*ev.a, *ev.b, ev.trigger, Phase::Exit);
+        if (im.Gone(ev.a) || im.Gone(ev.b)) continue;
+        if (ev.b->world_ == this) im.Deliver(*ev.b, *ev.a, ev.trigger, Phase::Exit);
     }
     for (const std::vector<Event>* list : {&enters, &stays}) {
         for (const Event& ev : *list) {
-            Contact* k = ev.a && ev.b ? im.FindContact(ev.lo, ev.hi) : nullptr;
+            Contact* k = find(ev);
             if (!k) continue;
             k->announced = true;
-            DeliverContact(*ev.a, *ev.b, ev.trigger, ev.phase);
-            if (!ev.a || !ev.b || !im.FindContact(ev.lo, ev.hi)) continue;
-            DeliverContact(*ev.b, *ev.a, ev.trigger, ev.phase);
+            im.Deliver(*ev.a, *ev.b, ev.trigger, ev.phase);
+            if (!find(ev)) continue;
+            im.Deliver(*ev.b, *ev.a, ev.trigger, ev.phase);
         }
     }
+    im.EndDelivery();
 }
 
-namespace {
 // Hands one contact event to every enabled component on `self`'s side.
-void DeliverContact(Collider& self, Collider& other, bool trigger, Phase phase) {
-    Handle<Collider> otherHandle(&other);
+void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, Phase phase) {
     void (Component::*hook)(Collider&) = nullptr;
     switch (phase) {
         case Phase::Enter: hook = trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter; break;
         case Phase::Stay: hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay; break;
         case Phase::Exit: hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit; break;
     }
-    std::array<Handle<GameObject>, 2> sides{Handle<GameObject>(&self.gameObject()), Handle<GameObject>()};
-    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-        sides[1] = Handle<GameObject>(&body->gameObject());
-    for (const Handle<GameObject>& side : sides) {
-        for (size_t k = 0; side && k < side->components().size(); ++k) {
-            if (!otherHandle) return;
+    // The body's object is an ancestor of the collider's: while the collider
+    // lives, so do both sides.
+    GameObject* sides[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != sides[0])
+        sides[1] = &body->gameObject();
+    for (GameObject* side : sides) {
+        for (size_t k = 0; side; ++k) {
+            if (Gone(&self) || Gone(&other) || k >= side->components().size()) break;
             Component* c = side->components()[k].get();
-            if (c->isActiveAndEnabled()) (c->*hook)(*otherHandle);
+            if (c->isActiveAndEnabled()) (c->*hook)(other);
         }
     }
 }
-}  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            std::int32_t layerMask, QueryTriggerInteraction triggers, RaycastHit* hit) {
-    const float dirLen = glm::length(direction);
-    if (!(dirLen > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(dirLen) || impl_->entries.empty())
-        return false;
-    impl_->SyncAll();
-    const Vector3 dir = direction / dirLen;
-    const float length = impl_->RayLength(origin, maxDistance);
-    Impl::ClosestCallback cb;
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    cb.filter = {layerMask,
-                 triggers == QueryTriggerInteraction::Collide ||
-                     (triggers == QueryTriggerInteraction::UseGlobal && gQueriesHitTriggers),
-                 origin};
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    if (!cb.best) return false;
-    if (hit) *hit = Impl::MakeHit(*cb.best, origin, dir, length, cb.m_closestHitFraction, cb.normal);
+    Impl::RayQuery q;
+    if (!impl_->Cast(origin, direction, maxDistance, layerMask, triggers, false, q)) return false;
+    if (hit) *hit = Impl::MakeHit(q, q.hits[0]);
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  std::int32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
-    const float dirLen = glm::length(direction);
-    if (!(dirLen > 1e-12f) || !(maxDistance > 0.0f) || !std::isfinite(dirLen) || impl_->entries.empty())
-        return out;
-    impl_->SyncAll();
-    const Vector3 dir = direction / dirLen;
-    const float length = impl_->RayLength(origin, maxDistance);
-    Impl::AllCallback cb;
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    cb.filter = {layerMask,
-                 triggers == QueryTriggerInteraction::Collide ||
-                     (triggers == QueryTriggerInteraction::UseGlobal && gQueriesHitTriggers),
-                 origin};
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) {
-        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+    Impl::RayQuery q;
+    if (!impl_->Cast(origin, direction, maxDistance, layerMask, triggers, true, q)) return out;
+    std::sort(q.hits.begin(), q.hits.end(), [](const auto& x, const auto& y) {
+        if (x.t != y.t) return x.t < y.t;
         return x.entry->collider->creationOrder() < y.entry->collider->creationOrder();
     });
-    out.reserve(cb.hits.size());
-    for (const auto& h : cb.hits) out.push_back(Impl::MakeHit(*h.entry, origin, dir, length, h.fraction, h.normal));
+    out.reserve(q.hits.size());
+    for (const auto& h : q.hits) out.push_back(Impl::MakeHit(q, h));
     return out;
 }
 

@@ -262,3 +262,20 @@ TEST_F(Contacts, IgnoreSurvivesDisablingAndEndsWithTheCollider) {
     GameObject& other = Ball("other", {5, 0, 0});
     EXPECT_FALSE(Physics::GetIgnoreCollision(bc, *other.GetComponent<Collider>()));
 }
+
+TEST_F(Contacts, CallbackThatDestroysAnObjectAtOnceIsSafe) {
+    struct Eraser : Component {
+        void OnTriggerEnter(Collider& other) override { world().DestroyImmediate(other.gameObject()); }
+    };
+    GameObject& zone = Box("zone", {0, 0, 0}, true);
+    zone.AddComponent<Eraser>();
+    Ball("a", {0, 0, 0});
+    Ball("b", {0.3f, 0, 0});  // a and b also touch each other
+    Steps(2);
+    // The removal says exit to the zone; nothing reaches the removed side, and
+    // the pending a-b and b-zone deliveries about a are dropped.
+    EXPECT_EQ(log, (std::vector<std::string>{"1:zone.TriggerEnter(a)", "1:zone.TriggerExit(a)",
+                                             "1:zone.TriggerEnter(b)", "1:zone.TriggerExit(b)"}));
+    EXPECT_EQ(world.GetSystem<PhysicsWorld>().ContactCount(), 0u);
+    EXPECT_EQ(world.GetSystem<PhysicsWorld>().ColliderCount(), 1u);
+}
