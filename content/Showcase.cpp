@@ -261,7 +261,7 @@ void BuildShowcase(World& world) {
     muzzle.startSize = {0.15f, 0.3f};
     muzzle.shapeAngle = 8.0f;
     muzzle.alphaOverLifetime = {1.0f, 0.0f};
-    ParticleSystem& sparkle = Particles(world, "MergeSparkle", {0.0f, 2.5f, 10.0f}, {0.7f, 0.9f, 1.0f, 1.0f}, true);
+    ParticleSystem& sparkle = Particles(world, "MergeSparkle", {-2.6f, 2.5f, 9.0f}, {0.7f, 0.9f, 1.0f, 1.0f}, true);
     sparkle.looping = true;
     sparkle.shape = ParticleSystem::Shape::Sphere;
     sparkle.shapeRadius = 0.8f;

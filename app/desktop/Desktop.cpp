@@ -151,11 +151,16 @@ static int RunWindowed(const AppOptions& options) {
             for (double g : renderer.TakeResolvedGpuMs()) gpu.push_back(g);
             wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 
-            // Without vsync, pace interactive runs to the target frame rate.
-            const int target = Graphics::targetFrameRate();
-            if (!scripted && !window.vsync() && target > 0) {
-                const auto budget = std::chrono::duration<double>(1.0 / target);
-                std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(budget));
+            // Pace interactive runs to the target frame rate (the display's
+            // when unset). With a vsync that blocks, the frame is already long
+            // enough and this returns at once; under Xvfb it keeps the loop from spinning.
+            if (!scripted) {
+                const int target = Graphics::targetFrameRate() > 0 ? Graphics::targetFrameRate()
+                                                                   : static_cast<int>(window.refreshRate());
+                if (target > 0) {
+                    const auto budget = std::chrono::duration<double>(1.0 / target);
+                    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(budget));
+                }
             }
         }
         world.Quit();

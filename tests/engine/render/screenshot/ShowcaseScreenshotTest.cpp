@@ -103,6 +103,16 @@ TEST_F(ShowcaseScreenshot, SceneObjectsAppearWhereTheCameraPutsThem) {
     EXPECT_LT(wall.g, 0.35f) << Describe(wall);
     EXPECT_LT(wall.b, 0.35f) << Describe(wall);
 
+    // The wall's hit points, a white text mesh across the middle of its face.
+    const Vector3 left = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(-0.8f, 0.0f, -0.26f));
+    const Vector3 right = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(0.8f, 0.0f, -0.26f));
+    int white = 0;
+    for (float x = left.x; x <= right.x; x += 1.0f) {
+        const Color c = picture_.At(x, left.y);
+        if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++white;
+    }
+    EXPECT_GT(white, 4) << "no text on the wall";
+
     // Straight up at the top of the picture, below the panel: fog-coloured sky.
     const Color sky = picture_.At(kWidth * 0.5f, RectOf("Panel").y - 8.0f);
     EXPECT_TRUE(Near(sky, sc::kSky, 0.12f)) << Describe(sky);
