@@ -833,6 +833,7 @@ void GlRenderer::Render(World& world) {
                 const int a = static_cast<int>(text->alignment());
                 const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
                 const float scale = text->fontSize() * canvasScale / font->pixelHeight();
+                if (rect.width > 0.0f) all = font->Wrap(all, rect.width / scale);
                 const Vector2 size = font->Measure(all) * scale;
                 const float originX = rect.x + ax * rect.width;
                 const float top = rect.y + rect.height - ay * (rect.height - size.y);

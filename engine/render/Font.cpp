@@ -109,6 +109,29 @@ Vector2 Font::Measure(std::string_view text) const {
     return {widest, lines * lineHeight_};
 }
 
+std::string Font::Wrap(std::string_view text, float maxWidth) const {
+    std::string out(text);
+    size_t lineStart = 0;
+    size_t lastSpace = std::string::npos;
+    for (size_t i = 0; i <= out.size(); ++i) {
+        if (i < out.size() && out[i] != ' ' && out[i] != '\n') continue;
+        // [lineStart, i) is the line so far, up to the end of a word.
+        if (LineWidth(std::string_view(out).substr(lineStart, i - lineStart)) > maxWidth && lastSpace != std::string::npos) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;  // the new line holds one word, wide or not
+        }
+        if (i == out.size()) break;
+        if (out[i] == '\n') {
+            lineStart = i + 1;
+            lastSpace = std::string::npos;
+        } else {
+            lastSpace = i;
+        }
+    }
+    return out;
+}
+
 std::vector<GlyphQuad> Font::Layout(std::string_view text, float alignX) const {
     std::vector<GlyphQuad> out;
     if (glyphs_.empty()) return out;

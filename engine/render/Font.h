@@ -40,6 +40,10 @@ public:
     // Width of the widest line and the total height, font pixels.
     Vector2 Measure(std::string_view text) const;
     float LineWidth(std::string_view line) const;
+    // Word wrap: turns the spaces where lines must break into '\n', so the
+    // text keeps its length and byte positions. A word wider than maxWidth
+    // stays whole on its own line.
+    std::string Wrap(std::string_view text, float maxWidth) const;
 
 private:
     struct Glyph {

@@ -36,6 +36,14 @@ TEST(Font, LayoutMeasuresAlignsAndSurvivesBadUtf8) {
     EXPECT_NEAR(g[2].min.y, g[0].min.y - font->lineHeight(), 1e-3f);
     EXPECT_EQ(g[2].byteIndex, 3u);
 
+    // Wrapping breaks at spaces only, keeps byte positions, keeps long words whole.
+    const float word = font->LineWidth("word");
+    const float space = font->LineWidth(" ");
+    EXPECT_EQ(font->Wrap("word word word", word * 2 + space + 0.5f), "word word\nword");
+    EXPECT_EQ(font->Wrap("word word", word * 0.5f), "word\nword");
+    EXPECT_EQ(font->Wrap("a\nword word", word * 2), "a\nword\nword");
+    EXPECT_EQ(font->Wrap("short", 1000.0f), "short");
+
     // Truncated and stray UTF-8 bytes become replacement glyphs, never a crash.
     EXPECT_FALSE(font->Layout("\xC3").empty());
     EXPECT_FALSE(font->Layout("a\xE2\x82").empty());
