@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/notifications/DesktopService.h"
 #include "kit/DataBase.h"
 #include "kit/GameController.h"
 #include "kit/LanguageManager.h"
@@ -17,6 +18,9 @@ using namespace Oskvane::GameKit;
 
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error) {
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
+    // Headless runs keep the recording service, so they never reach the desktop.
+    if (!options.headless)
+        engine::Notifications::SetService(std::make_unique<engine::Notifications::DesktopService>());
     Harrowmere::Content::RegisterResources();
     Harrowmere::Content::RegisterScenes(world);
 

@@ -1,12 +1,16 @@
 #include "content/Scenes.h"
 
 #include "engine/core/World.h"
+#include "kit/NotificationManager.h"
 #include "kit/Services.h"
 
 namespace Harrowmere::Content {
 
 void BuildGameScene(engine::World& world) {
     world.CreateGameObject("Services").AddComponent<Oskvane::GameKit::Services>();
+
+    auto& notifications = world.CreateGameObject("NotificationManager").AddComponent<Oskvane::GameKit::NotificationManager>();
+    notifications.id = "harrowmere_reminders";
 }
 
 }  // namespace Harrowmere::Content
