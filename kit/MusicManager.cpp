@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "kit/PersistentInstance.h"
 
 namespace Oskvane::GameKit {
 
@@ -21,12 +22,7 @@ void MusicManager::Play(int index) {
 }
 
 void MusicManager::Awake() {
-    if (instance && instance.Get() != this) {
-        world().DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimPersistentInstance(instance, *this, Detach::No)) return;
     source = GetComponent<engine::AudioSource>();
     if (!source) source = &gameObject().AddComponent<engine::AudioSource>();
 }

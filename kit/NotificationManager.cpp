@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "kit/PersistentInstance.h"
 
 namespace Oskvane::GameKit {
 
@@ -41,13 +42,7 @@ void NotificationManager::AllowFurtherNotification() {
 }
 
 void NotificationManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        world().DestroyImmediate(gameObject());
-        return;
-    }
-    instance_ = this;
-    transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimPersistentInstance(instance_, *this)) return;
     Initialise();
 }
 

@@ -1,6 +1,7 @@
 #include "kit/Services.h"
 
 #include "engine/core/World.h"
+#include "kit/PersistentInstance.h"
 
 namespace Oskvane::GameKit {
 
@@ -25,13 +26,7 @@ void Services::AttributionEvent(const std::string& name, const svc::AttributionP
 
 void Services::Awake() {
     InitClass();
-    if (instance) {
-        world().DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimPersistentInstance(instance, *this)) return;
     InitSocialSdk();
     InvokeRepeating([this] { SendAnalyticsBuffer(); }, FlushPeriod, FlushPeriod);
 }
