@@ -343,13 +343,10 @@ bool Parser::ClassRecord(RecordType type, Value& out) {
 // Reads the elements of a primitive array at once, or queues the others.
 bool Parser::Elements(std::uint32_t node, std::uint64_t count) {
     const TypeInfo element = doc_.nodes[node].elementType;
-    if (element.type == BinaryType::Primitive) {
-        if (count > Left() / MinSize(element.primitive)) return Need(count * MinSize(element.primitive), "array");
-    } else if (count > std::numeric_limits<std::uint32_t>::max() / 2) {
-        return Fail("array of " + std::to_string(count) + " elements");
-    }
-    if (count > (limits_.maxMemory / sizeof(Value)) || !Charge(static_cast<size_t>(count) * sizeof(Value)))
-        return Fail("the decoded stream would take more than " + std::to_string(limits_.maxMemory) + " bytes");
+    if (element.type == BinaryType::Primitive && count > Left() / MinSize(element.primitive))
+        return Need(count * MinSize(element.primitive), "array");
+    // count < 2^32 (checked with the lengths), so this product cannot overflow.
+    if (!Charge(static_cast<size_t>(count) * sizeof(Value))) return false;
     auto& values = doc_.nodes[node].values;
     values.resize(static_cast<size_t>(count));
     if (element.type == BinaryType::Primitive) {
