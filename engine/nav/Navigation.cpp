@@ -20,6 +20,9 @@ namespace engine {
 namespace {
 
 constexpr int kInitialCapacity = 128;
+// The crowd's neighbour grid has cells of 3 x this x the largest radius:
+// coarser cells than the library's default cost fewer lookups in a dense swarm.
+constexpr float kGridScale = 3.0f;
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxStraightPath = 256;
 constexpr int kMaxPathPolys = 1024;
@@ -235,7 +238,7 @@ struct Navigation::Impl {
         FreeCrowd();
         crowd = dtAllocCrowd();
         crowdRadius = maxRadius;
-        if (!crowd || !crowd->init(capacity, maxRadius, mesh)) {
+        if (!crowd || !crowd->init(capacity, maxRadius * kGridScale, mesh)) {
             FreeCrowd();
             return false;
         }
