@@ -7,17 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "kit/PersistentInstance.h"
 
 namespace Oskvane::GameKit {
 
 void Performancer::Awake() {
-    if (instance) {
-        world().DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
+    if (!ClaimPersistentInstance(instance, *this)) return;
 
     // Display rates are whole hertz to this rule: 59.94 counts as 59.
     const int refresh = static_cast<int>(std::floor(engine::Graphics::currentResolution().refreshRate));
