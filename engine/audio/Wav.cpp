@@ -106,41 +106,4 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
     return clip;
 }
 
-std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string* error) {
-    const auto bytes = Files::ReadAll(path);
-    if (!bytes) {
-        if (error) *error = "cannot read '" + path + "'";
-        return nullptr;
-    }
-    std::string name = path;
-    if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
-    return DecodeWav(*bytes, std::move(name), error);
-}
-
-int RegisterWavFolder(const std::string& folder, const std::string& resourceFolder) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext == ".wav" && it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    int registered = 0;
-    for (const fs::path& file : files) {
-        std::string error;
-        auto clip = LoadWav(file.string(), &error);
-        if (!clip) {
-            Log::Warning("Sound '" + file.string() + "' skipped: " + error);
-            continue;
-        }
-        const std::string path = resourceFolder.empty() ? clip->name() : resourceFolder + "/" + clip->name();
-        Resources::Register<AudioClip>(path, std::move(clip));
-        ++registered;
-    }
-    return registered;
-}
-
 }  // namespace engine

@@ -15,11 +15,5 @@ namespace engine {
 // nullptr and `error` set when the bytes are not a WAV file this decoder takes.
 std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name,
                                      std::string* error = nullptr);
-// Reads and decodes a file; the clip is named after the file without folder and extension.
-std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string* error = nullptr);
-// Registers each .wav file directly in `folder` as the AudioClip resource
-// "<resourceFolder>/<file name without extension>", in file-name order.
-// Files that do not decode are logged and skipped. Returns how many were registered.
-int RegisterWavFolder(const std::string& folder, const std::string& resourceFolder);
 
 }  // namespace engine

@@ -1,16 +1,20 @@
-// libFuzzer entry for the WAV decoder: any bytes either decode to a clip
-// whose samples can be rendered, or are refused with a reason.
+// libFuzzer entry for the clip decoders (WAV, then Ogg Vorbis for input
+// that starts like an Ogg page): any bytes either decode to a clip whose
+// samples can be rendered, or are refused with a reason.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
 
+#include "engine/audio/Ogg.h"
 #include "engine/audio/VoiceMixer.h"
 #include "engine/audio/Wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    auto clip = engine::DecodeWav(std::span(data, size), "fuzz", &error);
+    const bool ogg = size >= 4 && data[0] == 'O' && data[1] == 'g' && data[2] == 'g' && data[3] == 'S';
+    auto clip = ogg ? engine::DecodeOgg(std::span(data, size), "fuzz", &error)
+                    : engine::DecodeWav(std::span(data, size), "fuzz", &error);
     if (!clip) {
         if (error.empty()) std::abort();  // a refusal always says why
         return 0;

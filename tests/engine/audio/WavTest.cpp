@@ -1,12 +1,17 @@
 // WAV decoding: the formats the game ships, and bad files that must never crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/audio/ClipFiles.h"
+#include "engine/audio/Ogg.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -154,16 +159,16 @@ TEST(WavTest, TruncatedAndGarbageInputNeverCrashes) {
     }
 }
 
-TEST(WavTest, LoadWavNamesTheClipAfterTheFile) {
+TEST(ClipFilesTest, LoadClipNamesTheClipAfterTheFile) {
     std::string error;
-    EXPECT_FALSE(LoadWav("/nonexistent/folder/a.wav", &error));
+    EXPECT_FALSE(LoadClip("/nonexistent/folder/a.wav", &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 
     const std::string dir = ::testing::TempDir() + "wavtest";
     ASSERT_TRUE(Files::CreateDirectories(dir));
     const std::string path = dir + "/coin.v2.wav";
     ASSERT_EQ(Files::WriteAtomic(path, MakeWav(1, 1, 8000, 16, Pcm16({1, 2}))), "");
-    auto clip = LoadWav(path, &error);
+    auto clip = LoadClip(path, &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->name(), "coin.v2");
     EXPECT_EQ(clip->samples(), 2u);
@@ -172,12 +177,45 @@ TEST(WavTest, LoadWavNamesTheClipAfterTheFile) {
     ASSERT_EQ(Files::WriteAtomic(dir + "/bad.WAV", Bytes{1, 2, 3}), "");
     ASSERT_EQ(Files::WriteAtomic(dir + "/notes.txt", Bytes{1}), "");
     LogCapture log;
-    EXPECT_EQ(RegisterWavFolder(dir, "Sounds"), 1);
+    EXPECT_EQ(RegisterClipFolder(dir, "Sounds"), 1);
     EXPECT_EQ(log.Lines().size(), 1u);
     auto loaded = Resources::Load<AudioClip>("Sounds/coin.v2");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->samples(), 2u);
     Resources::Unregister("Sounds/coin.v2");
-    EXPECT_EQ(RegisterWavFolder(dir + "/missing", "Sounds"), 0);
+    EXPECT_EQ(RegisterClipFolder(dir + "/missing", "Sounds"), 0);
     std::filesystem::remove_all(dir);
+}
+
+TEST(OggTest, DecodesAVorbisStreamAndRefusesDamagedOnes) {
+    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    const std::string path = std::string(src) + "/tests/data/audio/tone_440hz_half_second.ogg";
+    std::string error;
+    auto clip = LoadClip(path, &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->name(), "tone_440hz_half_second");
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+    float peak = 0.0f;
+    for (float s : clip->data()) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.2f);  // the tone is there, not silence
+
+    // Every cut and a few flipped bytes: refused or decoded, never a crash.
+    const Bytes whole = *Files::ReadAll(path);
+    for (size_t cut = 0; cut < whole.size(); cut += 97) {
+        const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        auto c = DecodeOgg(part, "cut", &error);
+        if (c) {
+            EXPECT_LE(c->length(), 0.6f);
+        }
+    }
+    for (size_t i = 0; i < whole.size(); i += 131) {
+        Bytes flipped = whole;
+        flipped[i] ^= 0x5A;
+        DecodeOgg(flipped, "flip", &error);
+    }
+    EXPECT_FALSE(DecodeOgg(Bytes{}, "empty", &error));
+    EXPECT_FALSE(LoadClip("/nonexistent/a.mp3", &error));
 }
