@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "kit/NotificationManager.h"
+#include "kit/Performancer.h"
 #include "kit/Services.h"
 
 namespace Harrowmere::Content {
@@ -11,6 +12,8 @@ void BuildGameScene(engine::World& world) {
 
     auto& notifications = world.CreateGameObject("NotificationManager").AddComponent<Oskvane::GameKit::NotificationManager>();
     notifications.id = "harrowmere_reminders";
+
+    world.CreateGameObject("Performancer").AddComponent<Oskvane::GameKit::Performancer>();
 }
 
 }  // namespace Harrowmere::Content
