@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
 
 #ifdef HARROWMERE_HAS_DESKTOP
 #include "app/desktop/Desktop.h"
@@ -15,7 +16,26 @@
 
 namespace {
 
+// Headless frames take exactly the fixed frame time, all of it on the CPU:
+// what the performance scaler measures stays deterministic.
+class SimulatedFrameTiming final : public engine::FrameTimingSource {
+public:
+    explicit SimulatedFrameTiming(float frameTime) : frameMs_(frameTime * 1000.0) {}
+    void Capture() override { captured_ = captured_ < 2 ? captured_ + 1 : 2; }
+    unsigned GetLatest(unsigned count, engine::FrameTiming* out) override {
+        const unsigned n = count < captured_ ? count : captured_;
+        for (unsigned i = 0; i < n; ++i) out[i] = {frameMs_, 0.0};
+        return n;
+    }
+
+private:
+    double frameMs_;
+    unsigned captured_ = 0;
+};
+
 int RunHeadless(const app::AppOptions& options) {
+    SimulatedFrameTiming timing(options.frameTime);
+    engine::FrameTimingManager::SetSource(&timing);
     engine::World world;
     std::string error;
     if (!app::RunStartup(world, options, error)) {
@@ -26,6 +46,7 @@ int RunHeadless(const app::AppOptions& options) {
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
     for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
     world.Quit();
+    engine::FrameTimingManager::SetSource(nullptr);
     std::printf("%s\n", app::StatusJson().c_str());
     return 0;
 }
