@@ -10,9 +10,14 @@
 namespace engine {
 
 namespace {
-constexpr int kAtlasSize = 512;
-constexpr int kFirst = 32;
-constexpr int kCount = 256 - kFirst;
+constexpr int kAtlasSize = 1024;
+// The scripts of the game's languages: Latin-1 and Latin Extended-A (the
+// Western, Polish and Turkish alphabets), Greek and Cyrillic.
+struct CodeRange {
+    int first, count;
+};
+constexpr CodeRange kRanges[] = {{32, 224}, {0x100, 0x80}, {0x370, 0x90}, {0x400, 0x60}};
+constexpr int kLastCodePoint = 0x45F;
 }  // namespace
 
 std::uint32_t DecodeUtf8(std::string_view s, size_t& i) {
@@ -41,11 +46,21 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
         return nullptr;
 
     std::vector<unsigned char> alpha(kAtlasSize * kAtlasSize, 0);
-    std::vector<stbtt_packedchar> packed(kCount);
+    constexpr int kRangeCount = static_cast<int>(std::size(kRanges));
+    std::vector<std::vector<stbtt_packedchar>> packed(kRangeCount);
+    std::vector<stbtt_pack_range> ranges(kRangeCount);
+    for (int r = 0; r < kRangeCount; ++r) {
+        packed[r].resize(static_cast<size_t>(kRanges[r].count));
+        ranges[r] = {};
+        ranges[r].font_size = pixelHeight;
+        ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
+        ranges[r].num_chars = kRanges[r].count;
+        ranges[r].chardata_for_range = packed[r].data();
+    }
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
     stbtt_PackSetOversampling(&pc, 1, 1);
-    const int ok = stbtt_PackFontRange(&pc, data.data(), 0, pixelHeight, kFirst, kCount, packed.data());
+    const int ok = stbtt_PackFontRanges(&pc, data.data(), 0, ranges.data(), kRangeCount);
     stbtt_PackEnd(&pc);
     if (!ok) return nullptr;
 
@@ -58,18 +73,21 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     font->descent_ = descent * scale;
     font->lineHeight_ = (ascent - descent + gap) * scale;
 
-    font->glyphs_.resize(256);
-    for (int k = 0; k < kCount; ++k) {
-        const stbtt_packedchar& c = packed[k];
-        Glyph& g = font->glyphs_[kFirst + k];
-        g.present = true;
-        g.advance = c.xadvance;
-        // stb measures y down from the baseline; ours runs up.
-        g.offMin = {c.xoff, -c.yoff2};
-        g.offMax = {c.xoff2, -c.yoff};
-        // Atlas rows are flipped on upload (row 0 at the bottom), so v runs up.
-        g.uvMin = {c.x0 / float(kAtlasSize), 1.0f - c.y1 / float(kAtlasSize)};
-        g.uvMax = {c.x1 / float(kAtlasSize), 1.0f - c.y0 / float(kAtlasSize)};
+    font->glyphs_.resize(kLastCodePoint + 1);
+    for (int r = 0; r < kRangeCount; ++r) {
+        for (int k = 0; k < kRanges[r].count; ++k) {
+            const stbtt_packedchar& c = packed[r][static_cast<size_t>(k)];
+            Glyph& g = font->glyphs_[static_cast<size_t>(kRanges[r].first + k)];
+            // Code points the font lacks would draw its empty box; show '?' instead.
+            g.present = stbtt_FindGlyphIndex(&info, kRanges[r].first + k) != 0;
+            g.advance = c.xadvance;
+            // stb measures y down from the baseline; ours runs up.
+            g.offMin = {c.xoff, -c.yoff2};
+            g.offMax = {c.xoff2, -c.yoff};
+            // Atlas rows are flipped on upload (row 0 at the bottom), so v runs up.
+            g.uvMin = {c.x0 / float(kAtlasSize), 1.0f - c.y1 / float(kAtlasSize)};
+            g.uvMax = {c.x1 / float(kAtlasSize), 1.0f - c.y0 / float(kAtlasSize)};
+        }
     }
     auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, "FontAtlas");
     atlas->SetWrap(Texture2D::Wrap::Clamp);

@@ -33,7 +33,8 @@ public:
     float lineHeight() const { return lineHeight_; }
     const TexturePtr& atlas() const { return atlas_; }
 
-    // Lays out UTF-8 text (Latin-1 range; other code points show as '?'),
+    // Lays out UTF-8 text (Latin-1, Latin Extended-A, Greek and Cyrillic;
+    // other code points show as '?'),
     // '\n' starting a new line. Lines are aligned by `alignX`: 0 left,
     // 0.5 centre, 1 right, relative to x = 0.
     std::vector<GlyphQuad> Layout(std::string_view text, float alignX = 0.0f) const;
@@ -56,7 +57,7 @@ private:
 
     float pixelHeight_ = 0.0f;
     float ascent_ = 0.0f, descent_ = 0.0f, lineHeight_ = 0.0f;
-    std::vector<Glyph> glyphs_;  // code points 0 .. 255
+    std::vector<Glyph> glyphs_;  // by code point, up to the last baked one
     TexturePtr atlas_;
 };
 

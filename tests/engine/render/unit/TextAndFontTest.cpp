@@ -51,3 +51,17 @@ TEST(Font, LayoutMeasuresAlignsAndSurvivesBadUtf8) {
     size_t i = 0;
     EXPECT_EQ(DecodeUtf8("\xC3\xA9", i), 0xE9u);  // é
 }
+
+TEST(Font, CoversTheScriptsOfTheGamesLanguages) {
+    const std::shared_ptr<Font> font = Font::Default();
+    if (!font) GTEST_SKIP() << "fonts-dejavu-core is not installed (" << Font::kDefaultPath << ")";
+    const std::vector<GlyphQuad> fallback = font->Layout("?");
+    ASSERT_EQ(fallback.size(), 1u);
+    // One letter of each alphabet beyond Latin-1, then one the font does not bake.
+    for (const char* letter : {"Ж", "ł", "ğ", "ı", "Ş", "Ω", "ß", "é"}) {
+        const std::vector<GlyphQuad> g = font->Layout(letter);
+        ASSERT_EQ(g.size(), 1u) << letter;
+        EXPECT_NE(g[0].uvMin, fallback[0].uvMin) << letter << " shows as '?'";
+    }
+    EXPECT_EQ(font->Layout("\xE4\xB8\xAD")[0].uvMin, fallback[0].uvMin);  // a CJK ideograph
+}
