@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -166,7 +167,7 @@ void World::RefreshComponent(Component& c) {
 void World::Destroy(GameObject& go) {
     if (go.destroyed_) return;
     go.destroyed_ = true;
-    pendingRemoval_.push_back(&go);
+    pendingRemoval_.emplace_back(&go);
 }
 
 void World::Destroy(GameObject& go, float delay) {
@@ -177,7 +178,7 @@ void World::Destroy(GameObject& go, float delay) {
 void World::Destroy(Component& c) {
     if (c.removed_) return;
     c.removed_ = true;
-    pendingComponentRemoval_.push_back(&c);
+    pendingComponentRemoval_.emplace_back(&c);
 }
 
 void World::DestroyImmediate(GameObject& go) {
@@ -264,10 +265,8 @@ void World::RemovePending() {
     }
     // Hooks that run during removal may destroy more; those go in the same frame.
     for (int pass = 0; pass < 64 && (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()); ++pass) {
-        std::vector<Handle<Component>> comps(pendingComponentRemoval_.begin(), pendingComponentRemoval_.end());
-        std::vector<Handle<GameObject>> objs(pendingRemoval_.begin(), pendingRemoval_.end());
-        pendingComponentRemoval_.clear();
-        pendingRemoval_.clear();
+        const std::vector<Handle<Component>> comps = std::exchange(pendingComponentRemoval_, {});
+        const std::vector<Handle<GameObject>> objs = std::exchange(pendingRemoval_, {});
         for (auto& h : comps) {
             Component* c = h.Get();
             if (!c) continue;

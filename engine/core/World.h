@@ -191,8 +191,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once removed
     std::vector<Handle<Component>> pendingStarts_;
-    std::vector<GameObject*> pendingRemoval_;
-    std::vector<Component*> pendingComponentRemoval_;
+    // Handles, since an immediate destroy may remove a marked object first.
+    std::vector<Handle<GameObject>> pendingRemoval_;
+    std::vector<Handle<Component>> pendingComponentRemoval_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<SystemSlot> systems_;

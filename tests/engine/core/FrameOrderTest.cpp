@@ -200,3 +200,15 @@ TEST_F(FrameOrder, QuitSendsQuitHookBeforeTeardown) {
     world.Quit();
     EXPECT_EQ(trace, (std::vector<std::string>{"q.Quit", "q.OnDisable", "q.OnDestroy(quitting)"}));
 }
+
+TEST_F(FrameOrder, ImmediateDestroyOfAMarkedObjectIsSafe) {
+    GameObject& a = world.CreateGameObject("a");
+    GameObject& b = world.CreateGameObject("b");
+    Tracer& t = b.AddComponent<Tracer>("b");
+    world.Destroy(a);
+    world.Destroy(t);
+    world.DestroyImmediate(a);  // marked for the end of the frame, gone before it
+    world.DestroyImmediate(b);
+    world.Frame(0.0f);
+    EXPECT_TRUE(world.Objects().empty());
+}
