@@ -71,7 +71,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.seconds = s;
         } else if (a == "--frame-time") {
             double dt = 0;
-            if (!value(v) || !ParseDouble(v, dt) || dt <= 0 || dt > 1) return fail("--frame-time needs a number in (0, 1]");
+            // Checked as the float the run uses: a tiny double rounds to 0.
+            if (!value(v) || !ParseDouble(v, dt) || !(static_cast<float>(dt) > 0) || dt > 1)
+                return fail("--frame-time needs a number in (0, 1]");
             o.frameTime = static_cast<float>(dt);
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a name");
@@ -88,6 +90,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames >= 0 && o.seconds >= 0) return fail("give --frames or --seconds, not both");
+    // The run turns seconds into a frame count, which must fit its integer.
+    if (o.seconds / o.frameTime >= 9.0e18) return fail("--seconds is too long for the frame time");
     result.options = o;
     return result;
 }

@@ -18,6 +18,8 @@ TEST(Options, BadCommandLinesAreRefused) {
         {"--bogus"},          {"--frames"},         {"--frames", "x"},      {"--frames", "-1"},
         {"--frames", "1e3"},  {"--data-dir"},       {"--frame-time", "0"},  {"--seconds", "nan"},
         {"--width", "5"},     {"--frames", "1", "--seconds", "1"},
+        // A frame time that is 0 once a float, and a run too long to count its frames.
+        {"--frame-time", "1e-300"}, {"--seconds", "1e300"},
     };
     for (const auto& args : bad) {
         const auto r = ParseOptions(args);
