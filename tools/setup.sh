@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libstb-dev libbullet-dev librecast-dev libicu-dev
-  libsdl2-dev libepoxy-dev libnotify-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev libnotify-dev libvorbis-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   python3
 )

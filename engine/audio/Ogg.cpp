@@ -1,19 +1,53 @@
 #include "engine/audio/Ogg.h"
 
-#include <climits>
-#include <vector>
+#include <vorbis/vorbisfile.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-constexpr std::size_t kMaxOggArena = 16u << 20;
+// libvorbisfile reads through these callbacks from our buffer; it is the
+// reference decoder and holds up against damaged streams.
+struct MemoryStream {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+size_t Read(void* out, size_t size, size_t count, void* source) {
+    auto& s = *static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const std::size_t want = std::min(count, (s.bytes.size() - s.at) / size);
+    if (want == 0) return 0;
+    std::memcpy(out, s.bytes.data() + s.at, want * size);
+    s.at += want * size;
+    return want;
+}
+
+int Seek(void* source, ogg_int64_t offset, int whence) {
+    auto& s = *static_cast<MemoryStream*>(source);
+    const ogg_int64_t size = static_cast<ogg_int64_t>(s.bytes.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s.at);
+    else if (whence == SEEK_END) base = size;
+    else if (whence != SEEK_SET) return -1;
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > size) return -1;
+    s.at = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long Tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+struct VorbisFile {
+    OggVorbis_File file{};
+    bool open = false;
+    ~VorbisFile() {
+        if (open) ov_clear(&file);
+    }
 };
 
 }  // namespace
@@ -23,38 +57,35 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::s
         if (error) *error = why;
         return nullptr;
     };
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("not an Ogg Vorbis stream");
-    // The decoder works inside a buffer of ours: its memory is bounded, and
-    // nothing it allocates can outlive a stream it gives up on.
-    std::vector<char> arena;
-    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis;
-    int status = 0;
-    for (std::size_t size = 256u << 10; size <= kMaxOggArena && !vorbis; size *= 2) {
-        arena.assign(size, 0);
-        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-        vorbis.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &status, &alloc));
-        if (!vorbis && status != VORBIS_outofmem) break;
-    }
-    if (!vorbis) return fail(status == VORBIS_outofmem ? "stream needs too much memory" : "not an Ogg Vorbis stream");
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels < 1 || info.channels > 2) return fail("only mono and stereo streams are supported");
-    if (info.sample_rate < 1) return fail("bad sample rate");
+    MemoryStream stream{bytes, 0};
+    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    VorbisFile vf;
+    if (ov_open_callbacks(&stream, &vf.file, nullptr, 0, callbacks) != 0) return fail("not an Ogg Vorbis stream");
+    vf.open = true;
+    const vorbis_info* info = ov_info(&vf.file, -1);
+    if (!info || info->channels < 1 || info->channels > 2) return fail("only mono and stereo streams are supported");
+    if (info->rate < 1 || info->rate > 384000) return fail("bad sample rate");
 
-    // Decode page by page rather than trusting the stream's stated length,
-    // so a lying header cannot make us allocate more than the data holds.
-    const int channels = info.channels;
+    // Decode packet by packet rather than trusting the stated length, so a
+    // lying header cannot make us allocate more than the data holds. A
+    // stream that changes its format midway is cut at the change.
+    const int channels = info->channels;
+    const long rate = info->rate;
     std::vector<float> samples;
-    std::vector<float> chunk(4096u * static_cast<std::size_t>(channels));
+    int section = 0;
     for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis.get(), channels, chunk.data(),
-                                                                    static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * channels);
+        float** pcm = nullptr;
+        const long frames = ov_read_float(&vf.file, &pcm, 4096, &section);
+        if (frames == OV_HOLE) continue;  // a gap in the data: skip it
+        if (frames <= 0) break;           // end of stream or damage
+        const vorbis_info* now = ov_info(&vf.file, section);
+        if (!now || now->channels != channels || now->rate != rate) break;
+        for (long f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c) samples.push_back(std::clamp(pcm[c][f], -1.0f, 1.0f));
         if (samples.size() / static_cast<std::size_t>(channels) > kMaxOggFrames) return fail("stream too long");
     }
     if (samples.empty()) return fail("stream holds no audio");
-    for (float& s : samples) s = s < -1.0f ? -1.0f : (s > 1.0f ? 1.0f : s);
-    return AudioClip::Create(std::move(name), channels, static_cast<int>(info.sample_rate), std::move(samples));
+    return AudioClip::Create(std::move(name), channels, static_cast<int>(rate), std::move(samples));
 }
 
 }  // namespace engine

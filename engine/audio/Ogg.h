@@ -1,5 +1,5 @@
 #pragma once
-// Ogg Vorbis decoding into clips, through stb_vorbis. Any input that is not
+// Ogg Vorbis decoding into clips, through libvorbisfile. Any input that is not
 // a Vorbis stream is refused with a reason, never a crash.
 #include <cstdint>
 #include <memory>
