@@ -206,6 +206,8 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 void World::RemoveTree(GameObject& root) {
+    // A removal hook may remove this very tree at once; `root` is not read after the hooks.
+    const Handle<GameObject> rootHandle(&root);
     std::vector<Handle<GameObject>> objects;
     std::vector<Handle<Component>> comps;
     std::vector<GameObject*> stack{&root};
@@ -228,7 +230,7 @@ void World::RemoveTree(GameObject& root) {
             c->awakened_ = false;
             c->OnDestroy();
         }
-    if (GameObject* r = root.IsAlive() ? &root : nullptr; r && r->transform_.parent_) {
+    if (GameObject* r = rootHandle.Get(); r && r->transform_.parent_) {
         r->transform_.parent_->DetachChild(&r->transform_);
         r->transform_.parent_ = nullptr;
     }
@@ -437,7 +439,11 @@ void World::Quit() {
             c->OnApplicationQuit();
     quitting_ = true;
     RemovePending();
-    for (GameObject* root : RootObjects()) RemoveTree(*root);
+    // Handles: a removal hook may remove a later root at once.
+    std::vector<Handle<GameObject>> roots;
+    for (GameObject* root : RootObjects()) roots.emplace_back(root);
+    for (auto& h : roots)
+        if (GameObject* root = h.Get()) RemoveTree(*root);
     EraseDeadObjects();
     CompactComponents();
     tasks_.clear();
