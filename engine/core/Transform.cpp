@@ -66,6 +66,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
+    const bool wasActive = owner_->activeInHierarchy();
     if (parent_) parent_->DetachChild(this);
     parent_ = newParent;
     ++changeCount_;
@@ -77,7 +78,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : v; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
-    owner_->OnParentChanged();
+    // Only a change of activity runs hooks: a move inside Awake must not
+    // enable components (its own included) before their creation steps end.
+    if (owner_->activeInHierarchy() != wasActive) owner_->OnParentChanged();
 }
 
 Transform* Transform::root() {
