@@ -34,7 +34,7 @@ public:
         ++changeCount_;
     }
     Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = EulerDegrees(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
     // World space.
     Vector3 position() const;

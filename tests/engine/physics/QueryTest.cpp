@@ -213,3 +213,14 @@ TEST_F(Queries, FastBodyCrossingAThinWallWithinOneStepIsCaught) {
     for (int i = 0; i < 3; ++i) w2.Frame(0.02f);
     EXPECT_EQ(count.n, 0);
 }
+
+TEST_F(Queries, QueriesSeeALocalEulerTurn) {
+    // A slab 4 wide along x, 0.2 deep along z; a ray down z at x = 1.5 meets it.
+    auto& slab = Add<BoxCollider>("slab", {0, 0, 5});
+    slab.SetSize({4.0f, 1.0f, 0.2f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}, hit));
+    // Turned edge-on by a quarter turn, it no longer reaches x = 1.5.
+    slab.transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {0, 0, 1}, hit));
+}
