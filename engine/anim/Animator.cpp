@@ -167,6 +167,8 @@ void Animator::Evaluate() {
     if (!controller_) return;
     // The controller is held for the whole pass: a callback may replace it.
     const std::shared_ptr<const AnimatorController> controller = controller_;
+    // A callback may remove this animator at once: after one, read the lifeline only.
+    const std::shared_ptr<Lifeline> line = GetLifeline();
     const auto& layers = controller->layers();
     for (size_t layer = 0; layer < layers.size(); ++layer) {
         if (!layers[layer].ikPass) continue;
@@ -177,8 +179,9 @@ void Animator::Evaluate() {
         for (const Handle<Component>& h : receivers)
             if (Component* c = h.Get(); c && c->isActiveAndEnabled())
                 dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(static_cast<int>(layer));
+        if (!line->alive) return;
         inIKPass_ = false;
-        if (!IsAlive() || !isActiveAndEnabled()) return;
+        if (!isActiveAndEnabled()) return;
     }
 }
 

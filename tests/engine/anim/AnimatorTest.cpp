@@ -175,3 +175,21 @@ TEST_F(AnimatorTest, IKPassRunsPerLayerAfterLateUpdatesAndGoalsLastOneEvaluation
     world.Frame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"late"}));
 }
+
+TEST(AnimatorIK, ReceiverMayRemoveTheAnimatorsObjectAtOnce) {
+    struct Remover : Component, AnimatorIKReceiver {
+        int calls = 0;
+        void OnAnimatorIK(int) override {
+            ++calls;
+            world().DestroyImmediate(gameObject());
+        }
+    };
+    World world;
+    GameObject& unit = world.CreateGameObject("unit");
+    unit.AddComponent<Animator>(UnitController());
+    unit.AddComponent<Remover>();
+    world.Frame(0.02f);  // two IK layers: the first pass removes everything
+    EXPECT_TRUE(world.Objects().empty());
+    world.Frame(0.02f);
+    EXPECT_EQ(world.GetSystem<AnimatorSystem>().Count(), 0);
+}
