@@ -1,5 +1,8 @@
 #include "kit/GameController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -7,6 +10,12 @@
 #include "kit/Services.h"
 
 namespace Oskvane::GameKit {
+
+namespace {
+int Saturate(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 const char* ToString(GameStates state) {
     switch (state) {
@@ -34,7 +43,7 @@ void GameController::SetCoins(int value) {
     if (value == coins) return;
     const int old = coins;
     coins = value;
-    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, value - old);
+    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, Saturate(static_cast<std::int64_t>(value) - old));
     Save();
 }
 
@@ -67,7 +76,7 @@ void GameController::GameOver(bool win) {
                                {{"af_level", std::to_string(levelIndex)}, {"af_success", win ? "True" : "False"}});
     if (win) {
         CoinsAdd(200);
-        SetLevelIndex(levelIndex + 1);
+        SetLevelIndex(Saturate(static_cast<std::int64_t>(levelIndex) + 1));
     }
 }
 
@@ -75,11 +84,15 @@ void GameController::Next() { SetGameState(GameStates::Pre); }
 
 void GameController::RestartGame() { SetGameState(GameStates::Pre); }
 
-void GameController::CoinsAdd(int toAdd) { SetCoins(coins + toAdd); }
+int GameController::GetUpgradePrice() { return Saturate(static_cast<std::int64_t>(damage) * 250 + 100); }
+
+int GameController::GetIncomePrice() { return Saturate(static_cast<std::int64_t>(income) * 250 + 100); }
+
+void GameController::CoinsAdd(int toAdd) { SetCoins(Saturate(static_cast<std::int64_t>(coins) + toAdd)); }
 
 bool GameController::CoinsSpend(int price) {
     if (!CoinsEnough(price)) return false;
-    SetCoins(coins - price);
+    SetCoins(Saturate(static_cast<std::int64_t>(coins) - price));
     return true;
 }
 

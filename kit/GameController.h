@@ -36,8 +36,10 @@ public:
     static void GameOver(bool win);
     static void Next();
     static void RestartGame();
-    static int GetUpgradePrice() { return damage * 250 + 100; }
-    static int GetIncomePrice() { return income * 250 + 100; }
+    // damage * 250 + 100 and income * 250 + 100. The economy's sums saturate
+    // at the int range: a hand-edited progress file may hold any value.
+    static int GetUpgradePrice();
+    static int GetIncomePrice();
     static void CoinsAdd(int toAdd);
     static bool CoinsEnough(int price) { return coins >= price; }
     static bool CoinsSpend(int price);

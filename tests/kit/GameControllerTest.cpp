@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,4 +170,42 @@ TEST_F(GameControllerTest, ProgressSurvivesARestartAndAbsentTimeIsMeasured) {
     EXPECT_EQ(GameController::LevelIndex(), 1);
     EXPECT_EQ(GameController::Income(), 3);
     EXPECT_EQ(GameController::AbsentTime(), 3600LL * engine::Platform::kTicksPerSecond);
+}
+
+// A hand-edited progress file may hold any 32-bit values: the economy stays
+// inside the int range instead of overflowing.
+TEST_F(GameControllerTest, ExtremeStoredValuesSaturateInsteadOfOverflowing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    SaveLoad::SaveProgress(GameController::ProgressData(kMax, kMax - 100, kMax, kMin, 0, true));
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    SaveLoad::Init();
+    GameController::Init();
+    ASSERT_EQ(GameController::Coins(), kMax - 100);
+
+    EXPECT_EQ(GameController::GetUpgradePrice(), kMax);
+    EXPECT_EQ(GameController::GetIncomePrice(), kMin);
+    CoinWatcher watcher;
+    GameController::onCoinsChanged.Add<&CoinWatcher::On>(&watcher);
+    GameController::StartGame();
+    GameController::GameOver(true);  // +200 coins, level + 1
+    EXPECT_EQ(GameController::Coins(), kMax);
+    EXPECT_EQ(GameController::LevelIndex(), kMax);
+    ASSERT_EQ(watcher.changes.size(), 1u);
+    EXPECT_EQ(watcher.changes[0], std::make_pair(kMax, 100));
+    EXPECT_TRUE(GameController::CoinsSpend(GameController::GetIncomePrice()));  // a negative price pays out
+    EXPECT_EQ(GameController::Coins(), kMax);
+
+    // From a negative balance the same payment's difference saturates too.
+    SaveLoad::SaveProgress(GameController::ProgressData(0, -1, 0, kMin, 0, true));
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    SaveLoad::Init();
+    GameController::Init();
+    watcher.changes.clear();
+    GameController::onCoinsChanged.Add<&CoinWatcher::On>(&watcher);
+    EXPECT_TRUE(GameController::CoinsSpend(GameController::GetIncomePrice()));
+    ASSERT_EQ(watcher.changes.size(), 1u);
+    EXPECT_EQ(watcher.changes[0], std::make_pair(kMax, kMax));
 }
