@@ -150,7 +150,10 @@ class DesktopSocial final : public SocialSdk {
 public:
     bool IsInitialized() const override { return initialized_; }
     void Init(std::function<void()> onComplete) override {
-        auto finish = [this, cb = std::move(onComplete)] {
+        // The completion runs a frame later; a client replaced or dropped by
+        // then completes nothing.
+        auto finish = [this, alive = std::weak_ptr<bool>(alive_), cb = std::move(onComplete)] {
+            if (alive.expired()) return;
             initialized_ = true;
             if (cb) cb();
         };
@@ -163,6 +166,7 @@ public:
 
 private:
     bool initialized_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

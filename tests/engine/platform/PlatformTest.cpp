@@ -139,3 +139,15 @@ TEST(ServiceClients, DesktopSocialSdkCompletesOnTheNextFrame) {
     EXPECT_TRUE(social->IsInitialized());
     EXPECT_EQ(completed, 1);
 }
+
+// A client replaced (InstallSocial) or dropped before the frame that would
+// complete it: the queued completion must not reach the gone object.
+TEST(ServiceClients, DesktopSocialSdkGoneBeforeTheNextFrameCompletesNothing) {
+    World world;
+    auto social = services::MakeDesktopSocial();
+    int completed = 0;
+    social->Init([&] { ++completed; });
+    social.reset();
+    world.Frame(0.016f);
+    EXPECT_EQ(completed, 0);
+}
