@@ -72,7 +72,9 @@ struct Contact {
     Collider* a = nullptr;  // lower creation order
     Collider* b = nullptr;
     bool trigger = false;
-    bool announced = false;  // its enter has gone out (an exit needs one first)
+    // Each side's enter has gone out to it: an exit needs one first, and a
+    // callback on the first side may end the contact before the second hears.
+    bool heardA = false, heardB = false;
     bool operator<(const Contact& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
 };
 
@@ -408,8 +410,8 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
     if (!notify) return;
     impl_->BeginDelivery();
     for (const Contact& k : ended) {
-        if (!k.announced) continue;
         Collider* other = k.a == &c ? k.b : k.a;
+        if (!(other == k.a ? k.heardA : k.heardB)) continue;
         if (impl_->Gone(&c) || impl_->Gone(other) || other->world_ != this) continue;
         impl_->Deliver(*other, c, k.trigger, Phase::Exit);
     }
@@ -495,7 +497,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
             const Contact& was = prev[i++];
             const Contact& now = cur[j++];
             if (was.trigger == now.trigger) {
-                cur[j - 1].announced = true;
+                cur[j - 1].heardA = cur[j - 1].heardB = true;
                 stays.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Stay, j - 1});
             } else {
                 exits.push_back({was.a, was.b, was.lo, was.hi, was.trigger, Phase::Exit, 0});
@@ -524,9 +526,11 @@ void PhysicsWorld::OnPhysicsStep(float step) {
         for (const Event& ev : *list) {
             Contact* k = find(ev);
             if (!k) continue;
-            k->announced = true;
+            k->heardA = true;
             im.Deliver(*ev.a, *ev.b, ev.trigger, ev.phase);
-            if (!find(ev)) continue;
+            k = find(ev);
+            if (!k) continue;
+            k->heardB = true;
             im.Deliver(*ev.b, *ev.a, ev.trigger, ev.phase);
         }
     }

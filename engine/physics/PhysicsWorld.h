@@ -16,7 +16,8 @@
 //      is a trigger, a collision otherwise; it needs a rigid body on at least
 //      one side, and colliders of the same body never touch each other.
 // A collider that is disabled, deactivated or removed sends exit at once to
-// the other side of each of its contacts; its own side gets none. A callback
+// the other side of each of its contacts whose enter that side has heard; its
+// own side gets none. A callback
 // may destroy objects at once: deliveries to or about them are dropped.
 #include <cstddef>
 #include <cstdint>

@@ -279,3 +279,17 @@ TEST_F(Contacts, CallbackThatDestroysAnObjectAtOnceIsSafe) {
     EXPECT_EQ(world.GetSystem<PhysicsWorld>().ContactCount(), 0u);
     EXPECT_EQ(world.GetSystem<PhysicsWorld>().ColliderCount(), 1u);
 }
+
+TEST_F(Contacts, ASideThatNeverHeardTheEnterHearsNoExit) {
+    // A pooled shot switches itself off as it hits: the zone, which comes
+    // later in the pair, was never told of the touch, so no exit reaches it.
+    struct PoolOnHit : Component {
+        void OnTriggerEnter(Collider&) override { gameObject().SetActive(false); }
+    };
+    GameObject& shot = Ball("shot", {0, 0, 0});
+    shot.AddComponent<PoolOnHit>();
+    Box("zone", {0, 0, 0}, true);
+    Steps(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"1:shot.TriggerEnter(zone)"}));
+    EXPECT_EQ(world.GetSystem<PhysicsWorld>().ContactCount(), 0u);
+}
