@@ -129,6 +129,7 @@ static int RunWindowed(const AppOptions& options) {
 
         std::vector<double> cpu, gpu, wall, render, swap;
         long long rendered = 0;
+        bool shotTaken = false;
         Clock::time_point last = Clock::now();
         while (frames < 0 || rendered < frames) {
             const Clock::time_point start = Clock::now();
@@ -140,6 +141,7 @@ static int RunWindowed(const AppOptions& options) {
             world.Frame(scripted ? options.frameTime : (rendered == 0 ? 1.0f / 60.0f : real));
             ++rendered;
             if (!options.screenshot.empty() && rendered == frames) {
+                shotTaken = true;
                 std::string werr;
                 if (!WritePng(options.screenshot, renderer, werr)) {
                     std::fprintf(stderr, "harrowmere: %s\n", werr.c_str());
@@ -168,6 +170,13 @@ static int RunWindowed(const AppOptions& options) {
             }
         }
         world.Quit();
+        // A run that ended before its screenshot frame (window closed, no
+        // frames asked for) has not done what it was asked.
+        if (!options.screenshot.empty() && !shotTaken) {
+            std::fprintf(stderr, "harrowmere: the run ended after %lld frames, before its screenshot; nothing written\n",
+                         rendered);
+            code = 1;
+        }
         if (options.stats) {
             std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
                         "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"

@@ -166,3 +166,18 @@ TEST_F(ShowcaseScreenshot, InterfaceElementsAreDrawnAtFullResolution) {
 }
 
 }  // namespace
+
+// A screenshot run that ends before the frame it was to capture reports failure.
+TEST(ShowcaseScreenshotRun, NoFramesMeansNoScreenshotAndAFailure) {
+    if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";
+    const auto dir = std::filesystem::temp_directory_path() / ("harrowmere-noshot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string png = (dir / "never.png").string();
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1024x1024x24' '" +
+                            std::string(HARROWMERE_EXE) + "' --scene Showcase --frames 0 --data-dir '" +
+                            (dir / "data").string() + "' --screenshot '" + png + "' > /dev/null 2>&1";
+    const int code = std::system(cmd.c_str());
+    EXPECT_NE(code, 0);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    std::filesystem::remove_all(dir);
+}
