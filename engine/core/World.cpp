@@ -210,39 +210,46 @@ void World::RemoveTree(GameObject& root) {
     const Handle<GameObject> rootHandle(&root);
     std::vector<Handle<GameObject>> objects;
     std::vector<Handle<Component>> comps;
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        objects.emplace_back(go);
-        go->destroyed_ = true;
-        for (auto& c : go->components_) comps.emplace_back(c.get());
-        for (auto it = go->transform_.children_.rbegin(); it != go->transform_.children_.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
-    }
-    for (auto& h : comps)
-        if (Component* c = h.Get(); c && c->enabledNow_) {
+    const auto collect = [&objects, &comps](GameObject& top) {
+        std::vector<GameObject*> stack{&top};
+        while (!stack.empty()) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            objects.emplace_back(go);
+            go->destroyed_ = true;
+            for (auto& c : go->components_) comps.emplace_back(c.get());
+            for (auto it = go->transform_.children_.rbegin(); it != go->transform_.children_.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
+        }
+    };
+    collect(root);
+    const size_t hookedComps = comps.size();
+    for (size_t i = 0; i < hookedComps; ++i)
+        if (Component* c = comps[i].Get(); c && c->enabledNow_) {
             c->enabledNow_ = false;
             c->OnDisable();
         }
-    for (auto& h : comps)
-        if (Component* c = h.Get(); c && c->awakened_) {
+    for (size_t i = 0; i < hookedComps; ++i)
+        if (Component* c = comps[i].Get(); c && c->awakened_) {
             c->awakened_ = false;
             c->OnDestroy();
         }
-    if (GameObject* r = rootHandle.Get(); r && r->transform_.parent_) {
-        r->transform_.parent_->DetachChild(&r->transform_);
-        r->transform_.parent_ = nullptr;
-    }
-    for (auto& h : comps)
-        if (Component* c = h.Get()) {
-            if (!dormant_ && c->index_ < components_.size() && components_[c->index_] == c)
-                components_[c->index_] = nullptr;
-            componentsDirty_ = true;
-            c->KillLifeline();
-        }
+    // The hooks may have added components or children to the dying tree, or
+    // moved parts of it elsewhere: all of it goes, and no live parent keeps a
+    // pointer to a removed child.
+    if (GameObject* r = rootHandle.Get()) collect(*r);
+    for (auto& h : objects)
+        if (GameObject* go = h.Get())
+            for (auto& owned : go->components_) {
+                Component* c = owned.get();
+                if (!dormant_ && c->index_ < components_.size() && components_[c->index_] == c)
+                    components_[c->index_] = nullptr;
+                componentsDirty_ = true;
+                c->KillLifeline();
+            }
     for (auto& h : objects)
         if (GameObject* go = h.Get()) {
+            if (Transform* p = go->transform_.parent_) p->DetachChild(&go->transform_);
             go->transform_.children_.clear();
             go->transform_.parent_ = nullptr;
             go->KillLifeline();

@@ -80,3 +80,21 @@ TEST(Reentrancy, ReparentingInAwakeKeepsCreationBeforeEnabling) {
     EXPECT_EQ(trace, (std::vector<std::string>{"mover.Awake", "mover.Awake done", "mover.OnEnable", "other.Awake",
                                                "other.OnEnable"}));
 }
+
+TEST(Reentrancy, WhatARemovalHookAddsToTheDyingTreeGoesWithIt) {
+    // A death effect parented to the dying object, and a component added to it.
+    struct Dier : Component {
+        void OnDestroy() override {
+            gameObject().CreateChild("effect").AddComponent<Component>();
+            gameObject().AddComponent<Component>();
+        }
+    };
+    World world;
+    GameObject& unit = world.CreateGameObject("unit");
+    unit.AddComponent<Dier>();
+    world.Destroy(unit);
+    world.Frame(0.0f);
+    EXPECT_TRUE(world.Objects().empty());
+    EXPECT_TRUE(world.FindObjectsOfType<Component>(true).empty());
+    world.Frame(0.0f);
+}
