@@ -545,14 +545,16 @@ void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, 
         case Phase::Stay: hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay; break;
         case Phase::Exit: hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit; break;
     }
-    // The body's object is an ancestor of the collider's: while the collider
-    // lives, so do both sides.
-    GameObject* sides[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != sides[0])
+    // Held weakly: a collider moved off its body keeps that body, so the
+    // body's object may be removed at once while the collider lives on.
+    Handle<GameObject> sides[2] = {&self.gameObject(), nullptr};
+    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
         sides[1] = &body->gameObject();
-    for (GameObject* side : sides) {
-        for (size_t k = 0; side; ++k) {
-            if (Gone(&self) || Gone(&other) || k >= side->components().size()) break;
+    for (const Handle<GameObject>& held : sides) {
+        for (size_t k = 0; held; ++k) {
+            if (Gone(&self) || Gone(&other)) break;
+            GameObject* side = held.Get();
+            if (!side || k >= side->components().size()) break;
             Component* c = side->components()[k].get();
             if (c->isActiveAndEnabled()) (c->*hook)(other);
         }

@@ -293,3 +293,26 @@ TEST_F(Contacts, ASideThatNeverHeardTheEnterHearsNoExit) {
     EXPECT_EQ(log, (std::vector<std::string>{"1:shot.TriggerEnter(zone)"}));
     EXPECT_EQ(world.GetSystem<PhysicsWorld>().ContactCount(), 0u);
 }
+
+TEST_F(Contacts, AColliderMovedOffItsBodyMayRemoveThatBodyAtOnce) {
+    // Moved away, the part keeps its body until it is enabled again, so the
+    // body's object is no longer an ancestor that lives as long as the part.
+    struct Breaker : Component {
+        Handle<GameObject> body;
+        void OnTriggerEnter(Collider&) override {
+            if (GameObject* b = body.Get()) world().DestroyImmediate(*b);
+        }
+    };
+    GameObject& body = world.CreateGameObject("body");
+    body.AddComponent<Rigidbody>();
+    body.AddComponent<Recorder>();
+    GameObject& part = body.CreateChild("part");
+    part.AddComponent<SphereCollider>();
+    part.AddComponent<Breaker>().body = &body;
+    part.AddComponent<Recorder>();
+    part.transform().SetParent(nullptr);
+    Box("zone", {0, 0, 0}, true);
+    Steps(1);
+    EXPECT_EQ(world.Find("body"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"1:part.TriggerEnter(zone)", "1:zone.TriggerEnter(part)"}));
+}
