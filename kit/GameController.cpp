@@ -15,6 +15,8 @@ namespace {
 int Saturate(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+// As the inventory's prices: a payable amount, never negative.
+int PriceOf(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max())); }
 }  // namespace
 
 const char* ToString(GameStates state) {
@@ -43,7 +45,7 @@ void GameController::SetCoins(int value) {
     if (value == coins) return;
     const int old = coins;
     coins = value;
-    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, Saturate(static_cast<std::int64_t>(value) - old));
+    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, value - old);
     Save();
 }
 
@@ -84,9 +86,9 @@ void GameController::Next() { SetGameState(GameStates::Pre); }
 
 void GameController::RestartGame() { SetGameState(GameStates::Pre); }
 
-int GameController::GetUpgradePrice() { return Saturate(static_cast<std::int64_t>(damage) * 250 + 100); }
+int GameController::GetUpgradePrice() { return PriceOf(static_cast<std::int64_t>(damage) * 250 + 100); }
 
-int GameController::GetIncomePrice() { return Saturate(static_cast<std::int64_t>(income) * 250 + 100); }
+int GameController::GetIncomePrice() { return PriceOf(static_cast<std::int64_t>(income) * 250 + 100); }
 
 void GameController::CoinsAdd(int toAdd) { SetCoins(Saturate(static_cast<std::int64_t>(coins) + toAdd)); }
 

@@ -36,8 +36,9 @@ public:
     static void GameOver(bool win);
     static void Next();
     static void RestartGame();
-    // damage * 250 + 100 and income * 250 + 100. The economy's sums saturate
-    // at the int range: a hand-edited progress file may hold any value.
+    // damage * 250 + 100 and income * 250 + 100, held within 0 .. INT_MAX; the
+    // balance and the level index saturate at the int range. A hand-edited
+    // progress file may hold any value.
     static int GetUpgradePrice();
     static int GetIncomePrice();
     static void CoinsAdd(int toAdd);

@@ -173,7 +173,7 @@ TEST_F(GameControllerTest, ProgressSurvivesARestartAndAbsentTimeIsMeasured) {
 }
 
 // A hand-edited progress file may hold any 32-bit values: the economy stays
-// inside the int range instead of overflowing.
+// inside the int range instead of overflowing, and prices stay payable.
 TEST_F(GameControllerTest, ExtremeStoredValuesSaturateInsteadOfOverflowing) {
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
@@ -185,7 +185,7 @@ TEST_F(GameControllerTest, ExtremeStoredValuesSaturateInsteadOfOverflowing) {
     ASSERT_EQ(GameController::Coins(), kMax - 100);
 
     EXPECT_EQ(GameController::GetUpgradePrice(), kMax);
-    EXPECT_EQ(GameController::GetIncomePrice(), kMin);
+    EXPECT_EQ(GameController::GetIncomePrice(), 0);
     CoinWatcher watcher;
     GameController::onCoinsChanged.Add<&CoinWatcher::On>(&watcher);
     GameController::StartGame();
@@ -194,18 +194,4 @@ TEST_F(GameControllerTest, ExtremeStoredValuesSaturateInsteadOfOverflowing) {
     EXPECT_EQ(GameController::LevelIndex(), kMax);
     ASSERT_EQ(watcher.changes.size(), 1u);
     EXPECT_EQ(watcher.changes[0], std::make_pair(kMax, 100));
-    EXPECT_TRUE(GameController::CoinsSpend(GameController::GetIncomePrice()));  // a negative price pays out
-    EXPECT_EQ(GameController::Coins(), kMax);
-
-    // From a negative balance the same payment's difference saturates too.
-    SaveLoad::SaveProgress(GameController::ProgressData(0, -1, 0, kMin, 0, true));
-    SaveLoad::ResetForTests();
-    GameController::ResetForTests();
-    SaveLoad::Init();
-    GameController::Init();
-    watcher.changes.clear();
-    GameController::onCoinsChanged.Add<&CoinWatcher::On>(&watcher);
-    EXPECT_TRUE(GameController::CoinsSpend(GameController::GetIncomePrice()));
-    ASSERT_EQ(watcher.changes.size(), 1u);
-    EXPECT_EQ(watcher.changes[0], std::make_pair(kMax, kMax));
 }
