@@ -35,10 +35,11 @@ function(harrowmere_library name)
   endif()
 endfunction()
 
-# harrowmere_tests(NAME DIR dir DEPS ...)
-# One GoogleTest executable per test folder, its cases registered with CTest.
+# harrowmere_tests(NAME [DIR dir] DEPS ... [PROPERTIES prop value ...])
+# One GoogleTest executable per test folder, its cases registered with CTest
+# (PROPERTIES are added to every case).
 function(harrowmere_tests name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PROPERTIES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -46,5 +47,5 @@ function(harrowmere_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} harrowmere_test_support GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "HARROWMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR};HARROWMERE_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared")
+    PROPERTIES ENVIRONMENT "HARROWMERE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${ARG_PROPERTIES})
 endfunction()
