@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -91,6 +92,7 @@ void AppendLines(const std::string& fileName, const std::string& lines, bool& wa
         size_t done = 0;
         while (ok && done < lines.size()) {
             const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
+            if (n < 0 && errno == EINTR) continue;  // a signal, not a failure
             ok = n > 0;
             if (ok) done += static_cast<size_t>(n);
         }
