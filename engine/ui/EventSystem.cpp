@@ -166,9 +166,10 @@ void EventSystem::Release(const Vector2& position) {
     pointer_.delta = position - pointer_.position;
     pointer_.position = position;
     pointer_.pointerCurrentRaycast = Raycast(position);
-    GameObject* over = pointer_.pointerCurrentRaycast.gameObject.Get();
 
     if (auto* h = HandlerOn<IPointerUpHandler>(pointer_.pointerPress.Get())) h->OnPointerUp(pointer_);
+    // Read through the handles after the up handler: it may have removed either object.
+    GameObject* over = pointer_.pointerCurrentRaycast.gameObject.Get();
     GameObject* click = pointer_.pointerClick.Get();
     if (pointer_.eligibleForClick && click && HandlerObject<IPointerClickHandler>(over) == click) {
         if (auto* h = HandlerOn<IPointerClickHandler>(click)) h->OnPointerClick(pointer_);
