@@ -311,3 +311,31 @@ TEST_F(EventSystemTest, TogglesFlipOnClickAndReportEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// On release, removes another object at once: the one the pointer is over.
+struct RemoverOnUp : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler {
+    Handle<GameObject> victim;
+    void OnPointerDown(PointerEventData&) override {}
+    void OnPointerClick(PointerEventData&) override { gLog->push_back("Pressed.Click"); }
+    void OnPointerUp(PointerEventData&) override {
+        if (GameObject* v = victim.Get()) world().DestroyImmediate(*v);
+    }
+};
+
+}  // namespace
+
+TEST_F(EventSystemTest, UpHandlerMayRemoveTheObjectUnderThePointer) {
+    Image& pressed = uitest::MakeImage(world, canvas->transform(), "Pressed", {0, 0}, {100, 100});
+    Image& cover = uitest::MakeImage(world, canvas->transform(), "Cover", {300, 300}, {100, 100});
+    cover.gameObject().AddComponent<ClickOnly>();
+    pressed.gameObject().AddComponent<RemoverOnUp>().victim = &cover.gameObject();
+    const Vector2 onPressed{50, 50}, onCover{350, 350};
+    Down(onPressed);
+    Frame();
+    MoveTo(onCover);
+    Up(onCover);
+    Frame();  // the release runs over a removed cover without touching it
+    EXPECT_TRUE(log.empty());  // released away from the pressed object: no click anywhere
+}
