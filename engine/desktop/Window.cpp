@@ -85,6 +85,9 @@ EventPump::~EventPump() {
 
 void EventPump::OpenController(int index) {
     if (!SDL_IsGameController(index)) return;
+    // SDL also announces the pads present at start-up as added: open each once.
+    if (SDL_GameController* open = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)))
+        if (std::find(controllers_.begin(), controllers_.end(), open) != controllers_.end()) return;
     SDL_GameController* c = SDL_GameControllerOpen(index);
     if (!c) return;
     controllers_.push_back(c);
