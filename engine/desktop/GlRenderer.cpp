@@ -47,7 +47,26 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFs = R"(#version 330 core
+// Light and fog of the world, shared by the fragment shaders of meshes,
+// instanced meshes and sprites (each is compiled with this block in front).
+constexpr const char* kWorldShadingGlsl = R"(#version 330 core
+uniform vec3 uLightDir;    // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;    // a = 1 when fog is on
+uniform vec2 uFogRange;
+vec3 Lit(vec3 albedo, vec3 normal) {
+    return albedo * (uAmbient + uLightColor * max(dot(normalize(normal), uLightDir), 0.0));
+}
+bool FogOn() { return uFogColor.a > 0.5; }
+// 1 at the fog's start distance and nearer, 0 at its end and beyond.
+float FogVisibility(float dist) {
+    return clamp((uFogRange.y - dist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+}
+vec3 Fogged(vec3 c, float dist) { return FogOn() ? mix(uFogColor.rgb, c, FogVisibility(dist)) : c; }
+)";
+
+constexpr const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in float vDist;
@@ -55,26 +74,11 @@ uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform vec3 uLightDir;    // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec4 uFogColor;    // a = 1 when fog is on
-uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
     vec4 base = texture(uTex, vUv) * uColor;
-    vec3 c = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float d = max(dot(n, uLightDir), 0.0);
-        c = base.rgb * (uAmbient + uLightColor * d);
-    }
-    c += uEmission;
-    if (uFogColor.a > 0.5) {
-        float f = clamp((uFogRange.y - vDist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c = mix(uFogColor.rgb, c, f);
-    }
-    oColor = vec4(c, base.a);
+    vec3 c = uLit == 1 ? Lit(base.rgb, vNormal) : base.rgb;
+    oColor = vec4(Fogged(c + uEmission, vDist), base.a);
 }
 )";
 
@@ -102,29 +106,15 @@ void main() {
 }
 )";
 
-constexpr const char* kInstFs = R"(#version 330 core
+constexpr const char* kInstFs = R"(
 in vec3 vNormal;
 in float vDist;
 flat in vec4 vColor;
 flat in vec4 vEmission;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
-    vec3 c = vColor.rgb;
-    if (vEmission.w > 0.5) {
-        float d = max(dot(normalize(vNormal), uLightDir), 0.0);
-        c *= uAmbient + uLightColor * d;
-    }
-    c += vEmission.rgb;
-    if (uFogColor.a > 0.5) {
-        float f = clamp((uFogRange.y - vDist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        c = mix(uFogColor.rgb, c, f);
-    }
-    oColor = vec4(c, vColor.a);
+    vec3 c = vEmission.w > 0.5 ? Lit(vColor.rgb, vNormal) : vColor.rgb;
+    oColor = vec4(Fogged(c + vEmission.rgb, vDist), vColor.a);
 }
 )";
 
@@ -146,21 +136,18 @@ void main() {
 }
 )";
 
-constexpr const char* kSpriteFs = R"(#version 330 core
+constexpr const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vDist;
 uniform sampler2D uTex;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
 uniform int uAdditive;
 out vec4 oColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
-    if (uFogColor.a > 0.5) {
-        float f = clamp((uFogRange.y - vDist) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    if (FogOn()) {
         // Additive light fades out; blended colour fades to the fog.
-        if (uAdditive == 1) c.rgb *= f; else c.rgb = mix(uFogColor.rgb, c.rgb, f);
+        if (uAdditive == 1) c.rgb *= FogVisibility(vDist); else c.rgb = Fogged(c.rgb, vDist);
     }
     oColor = c;
 }
@@ -200,9 +187,14 @@ struct Program {
     }
 };
 
-GLuint CompileShader(GLenum type, const char* src, std::string& error) {
+// `prefix` (with the #version line) goes in front of `src` when given.
+GLuint CompileShader(GLenum type, const char* src, std::string& error, const char* prefix = nullptr) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {prefix, src};
+    if (prefix)
+        glShaderSource(s, 2, parts, nullptr);
+    else
+        glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -216,10 +208,10 @@ GLuint CompileShader(GLenum type, const char* src, std::string& error) {
     return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs, std::string& error) {
+bool Link(Program& p, const char* vs, const char* fs, std::string& error, const char* fsPrefix = nullptr) {
     const GLuint v = CompileShader(GL_VERTEX_SHADER, vs, error);
     if (!v) return false;
-    const GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, error);
+    const GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, error, fsPrefix);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -481,8 +473,8 @@ int GlRenderer::TierFor(const std::string& renderer) {
 
 bool GlRenderer::Init(std::string& error) {
     Impl& d = *impl_;
-    if (!Link(d.mesh, kMeshVs, kMeshFs, error) || !Link(d.inst, kInstVs, kInstFs, error) || !Link(d.sprite, kSpriteVs, kSpriteFs, error) ||
-        !Link(d.ui, kUiVs, kUiFs, error))
+    if (!Link(d.mesh, kMeshVs, kMeshFs, error, kWorldShadingGlsl) || !Link(d.inst, kInstVs, kInstFs, error, kWorldShadingGlsl) ||
+        !Link(d.sprite, kSpriteVs, kSpriteFs, error, kWorldShadingGlsl) || !Link(d.ui, kUiVs, kUiFs, error))
         return false;
     glGenVertexArrays(1, &d.streamVao);
     glGenBuffers(1, &d.streamVbo);
