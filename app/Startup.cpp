@@ -6,11 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
-#include "kit/DataBase.h"
-#include "kit/GameController.h"
-#include "kit/LanguageManager.h"
-#include "kit/SaveLoad.h"
-#include "kit/Settings.h"
+#include "kit/templates/DataBase.h"
+#include "kit/progress/GameController.h"
+#include "kit/text/LanguageManager.h"
+#include "kit/progress/SaveLoad.h"
+#include "kit/progress/Settings.h"
 
 namespace app {
 

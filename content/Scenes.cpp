@@ -1,9 +1,9 @@
 #include "content/Scenes.h"
 
 #include "engine/core/World.h"
-#include "kit/NotificationManager.h"
-#include "kit/Performancer.h"
-#include "kit/Services.h"
+#include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
+#include "kit/services/Services.h"
 
 namespace Harrowmere::Content {
 

@@ -8,7 +8,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
-#include "kit/SaveLoad.h"
+#include "kit/progress/SaveLoad.h"
 
 using namespace Oskvane::GameKit;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/LanguageTable.h"
+#include "kit/text/LanguageTable.h"
 
 namespace LanguageTable = Oskvane::GameKit::LanguageTable;
 

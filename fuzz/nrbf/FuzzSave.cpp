@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "kit/SaveLoad.h"
+#include "kit/progress/SaveLoad.h"
 
 using Oskvane::GameKit::SaveLoad;
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "kit/GameController.h"
-#include "kit/SaveLoad.h"
+#include "kit/progress/GameController.h"
+#include "kit/progress/SaveLoad.h"
 
 namespace Harrowmere {
 

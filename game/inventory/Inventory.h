@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
-#include "kit/SaveRecords.h"
+#include "kit/progress/SaveRecords.h"
 
 namespace Harrowmere {
 

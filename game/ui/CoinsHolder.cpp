@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Transform.h"
-#include "kit/GameController.h"
+#include "kit/progress/GameController.h"
 
 namespace Harrowmere {
 using Oskvane::GameKit::GameController;

@@ -9,12 +9,12 @@
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
-#include "kit/DataBase.h"
-#include "kit/GameController.h"
-#include "kit/LanguageManager.h"
-#include "kit/SaveLoad.h"
-#include "kit/Services.h"
-#include "kit/Settings.h"
+#include "kit/templates/DataBase.h"
+#include "kit/progress/GameController.h"
+#include "kit/text/LanguageManager.h"
+#include "kit/progress/SaveLoad.h"
+#include "kit/services/Services.h"
+#include "kit/progress/Settings.h"
 
 using namespace Oskvane::GameKit;
 namespace fs = std::filesystem;

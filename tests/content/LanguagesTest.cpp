@@ -10,9 +10,9 @@
 
 #include "content/Languages.h"
 #include "engine/core/Resources.h"
-#include "kit/LanguageManager.h"
-#include "kit/LanguageTable.h"
-#include "kit/StringRead.h"
+#include "kit/text/LanguageManager.h"
+#include "kit/text/LanguageTable.h"
+#include "kit/text/StringRead.h"
 
 using namespace Harrowmere::Content;
 namespace GameKit = Oskvane::GameKit;

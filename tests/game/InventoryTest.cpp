@@ -13,8 +13,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "game/inventory/Inventory.h"
-#include "kit/GameController.h"
-#include "kit/SaveLoad.h"
+#include "kit/progress/GameController.h"
+#include "kit/progress/SaveLoad.h"
 
 using Harrowmere::Inventory;
 using Oskvane::GameKit::GameController;

@@ -19,7 +19,7 @@
 #include "game/ui/HandTween.h"
 #include "game/ui/InvertedMaskImage.h"
 #include "game/ui/ShadowEffect.h"
-#include "kit/GameController.h"
+#include "kit/progress/GameController.h"
 
 using namespace engine;
 using namespace Harrowmere;

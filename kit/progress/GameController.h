@@ -1,0 +1,73 @@
+#pragma once
+// The process-wide holder of the game's progression: state, level index,
+// coins, the two upgrade levels and the passive-income time stamps. Every
+// persistent change is written to the progress file at once.
+#include "engine/core/Event.h"
+#include "kit/progress/SaveRecords.h"
+
+namespace Oskvane::GameKit {
+
+enum class GameStates : int { Pre = 0, Game = 1, Won = 2, Lost = 3 };
+
+const char* ToString(GameStates state);
+
+class GameController {
+public:
+    GameController() = delete;
+    using ProgressData = GameKit::ProgressData;
+
+    static inline engine::Event<GameStates> onGameStateChanged;
+    // (new value, new value - old value)
+    static inline engine::Event<int, int> onCoinsChanged;
+    static inline engine::Event<> onDamageChanged;
+
+    static GameStates GameState() { return gameState; }
+    static int LevelIndex() { return levelIndex; }
+    static int Coins() { return coins; }
+    static int Damage() { return damage; }
+    static int Income() { return income; }
+    static DateTimeTicks ExitTime() { return exitTime; }
+    static bool FirstLaunch() { return firstLaunch; }
+    static TimeSpanTicks AbsentTime() { return absentTime; }
+    static void SetDamage(int value);
+    static void SetIncome(int value);
+
+    static void StartGame();
+    static void GameOver(bool win);
+    static void Next();
+    static void RestartGame();
+    // damage * 250 + 100 and income * 250 + 100, held within 0 .. INT_MAX; the
+    // balance and the level index saturate at the int range. A hand-edited
+    // progress file may hold any value.
+    static int GetUpgradePrice();
+    static int GetIncomePrice();
+    static void CoinsAdd(int toAdd);
+    static bool CoinsEnough(int price) { return coins >= price; }
+    static bool CoinsSpend(int price);
+
+    // Start-up: loads the progress record read by SaveLoad and stamps the exit time.
+    static void Init();
+
+    // Back to a new process's state, events cleared (tests).
+    static void ResetForTests();
+
+private:
+    static void SetGameState(GameStates value);
+    static void SetLevelIndex(int value);
+    static void SetCoins(int value);
+    static void SetExitTime(DateTimeTicks value);
+    static void Load();
+    static void Save();
+    static void UpdateExitTime();
+
+    static inline GameStates gameState = GameStates::Pre;
+    static inline int levelIndex = 0;
+    static inline int coins = 0;
+    static inline int damage = 0;
+    static inline int income = 0;
+    static inline DateTimeTicks exitTime = 0;
+    static inline bool firstLaunch = true;
+    static inline TimeSpanTicks absentTime = 0;
+};
+
+}  // namespace Oskvane::GameKit

@@ -1,0 +1,54 @@
+#pragma once
+// Persistence of the three saved records, one MS-NRBF file each under
+// <persistent data folder>/save. Init reads them at start-up (or writes the
+// defaults); afterwards the owners hand over fresh records to save.
+// A save replaces the file atomically (the old record or the new one, never a
+// torn file). A file that cannot be decoded is kept as <file>.corrupt and the
+// defaults are written; a file of another version is deleted. Write failures
+// are logged once and the game goes on with its values in memory.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kit/progress/SaveRecords.h"
+
+namespace Oskvane::GameKit {
+
+class SaveLoad {
+public:
+    SaveLoad() = delete;
+
+    // Start-up, once, before the first scene: inventory, progress, settings.
+    static void Init();
+
+    static void SaveProgress(const GameKit::ProgressData& data);
+    static void SaveInventory(const GameKit::InventoryData& data);
+    static void SaveSettings(const GameKit::SettingsData& data);
+
+    // The records as read at start-up; never changed by later saves.
+    static const GameKit::ProgressData& ProgressData();
+    static const GameKit::InventoryData& InventoryData();
+    static const GameKit::SettingsData& SettingsData();
+
+    static std::string DirPath();
+    static std::string ProgressPath();
+    static std::string InventoryPath();
+    static std::string SettingsPath();
+
+    // The file format alone, without the disk (tests, benchmarks, tools).
+    // Decode fills `out` only when it returns Loaded; OtherVersion means the
+    // record's class with a Version other than its GlobalVersion.
+    enum class DecodeResult { Loaded, OtherVersion, Undecodable };
+    static std::vector<std::uint8_t> Encode(const GameKit::ProgressData& data);
+    static std::vector<std::uint8_t> Encode(const GameKit::InventoryData& data);
+    static std::vector<std::uint8_t> Encode(const GameKit::SettingsData& data);
+    static DecodeResult Decode(std::span<const std::uint8_t> bytes, GameKit::ProgressData& out, std::string* error = nullptr);
+    static DecodeResult Decode(std::span<const std::uint8_t> bytes, GameKit::InventoryData& out, std::string* error = nullptr);
+    static DecodeResult Decode(std::span<const std::uint8_t> bytes, GameKit::SettingsData& out, std::string* error = nullptr);
+
+    // Forgets the loaded records (tests start each case from the defaults).
+    static void ResetForTests();
+};
+
+}  // namespace Oskvane::GameKit

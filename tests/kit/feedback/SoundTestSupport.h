@@ -1,0 +1,48 @@
+#pragma once
+// A fresh process for the sound, settings and haptics tests: an empty data
+// folder with the default save files, settings not yet loaded, no mixer
+// resource, listener volume 1, haptics uninitialised.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
+#include "kit/feedback/Haptic.h"
+#include "kit/util/Helpers.h"
+#include "kit/progress/SaveLoad.h"
+#include "kit/progress/Settings.h"
+
+namespace kit_sound_tests {
+
+class FreshSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("hm-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        engine::Platform::SetPersistentDataPath(dir.string());
+        Reset();
+        Oskvane::GameKit::SaveLoad::Init();
+    }
+    void TearDown() override {
+        Reset();
+        engine::Platform::SetPersistentDataPath("");
+        std::filesystem::remove_all(dir);
+    }
+    static void Reset() {
+        using namespace Oskvane::GameKit;
+        SaveLoad::ResetForTests();
+        Settings::ResetForTests();
+        Haptic::ResetForTests();
+        Utils::Helpers::ResetForTests();
+        engine::Resources::Unregister("Mixer");
+        engine::AudioListener::ResetForTests();
+    }
+    std::filesystem::path dir;
+};
+
+}  // namespace kit_sound_tests

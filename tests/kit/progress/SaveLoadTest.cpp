@@ -1,0 +1,504 @@
+// The three save files on a real disk, in a temporary data folder.
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "kit/progress/SaveLoad.h"
+
+using namespace Oskvane::GameKit;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr std::int64_t kNow = 638'400'000'000'000'000;  // a local time stamp in 2024
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SaveLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/harrowmere-saveload-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        engine::Platform::SetPersistentDataPath(root_);
+        engine::Platform::SetFixedLocalTicks(kNow);
+        SaveLoad::ResetForTests();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+        engine::Platform::SetPersistentDataPath("");
+        engine::Platform::SetFixedLocalTicks(0);
+        SaveLoad::ResetForTests();
+    }
+
+    // Non-default files for all three records, as a previous session left them.
+    void WriteStoredRecords() {
+        fs::create_directories(SaveLoad::DirPath());
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::SaveInventory(StoredInventory());
+        SaveLoad::SaveSettings(SettingsData(false, true, "de"));
+    }
+    static ProgressData Stored() { return ProgressData(7, 1234, 3, 2, kNow - 5000, false); }
+    static InventoryData StoredInventory() {
+        InventoryData inv;
+        inv.unlockedCells = 6;
+        inv.boughtSoldiers = 11;
+        inv.data[4] = "Soldier_3";
+        inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3"};
+        return inv;
+    }
+    void ExpectStoredProgress(const ProgressData& p) {
+        EXPECT_EQ(p.Level(), 7);
+        EXPECT_EQ(p.Coins(), 1234);
+        EXPECT_EQ(p.Damage(), 3);
+        EXPECT_EQ(p.Income(), 2);
+        EXPECT_EQ(p.ExitTime(), kNow - 5000);
+        EXPECT_FALSE(p.FirstLaunch());
+    }
+    void ExpectStoredInventory(const InventoryData& inv) {
+        EXPECT_EQ(inv.unlockedCells, 6);
+        EXPECT_EQ(inv.boughtSoldiers, 11);
+        EXPECT_EQ(inv.data, StoredInventory().data);
+        EXPECT_EQ(inv.unlockedSoldiers, StoredInventory().unlockedSoldiers);
+    }
+    void ExpectStoredSettings(const SettingsData& s) {
+        EXPECT_FALSE(s.Sounds());
+        EXPECT_TRUE(s.Vibration());
+        EXPECT_EQ(s.LangCode(), "de");
+    }
+    void ExpectDefaults(const ProgressData& p) {
+        EXPECT_EQ(p.Version(), 1);
+        EXPECT_EQ(p.Level(), 0);
+        EXPECT_EQ(p.Coins(), 0);
+        EXPECT_EQ(p.Damage(), 0);
+        EXPECT_EQ(p.Income(), 0);
+        EXPECT_EQ(p.ExitTime(), kNow);
+        EXPECT_TRUE(p.FirstLaunch());
+    }
+    void ExpectDefaults(const InventoryData& inv) {
+        const InventoryData fresh;
+        EXPECT_EQ(inv.version, 0);
+        EXPECT_EQ(inv.unlockedCells, 9);
+        EXPECT_EQ(inv.boughtSoldiers, 0);
+        EXPECT_EQ(inv.data, fresh.data);
+        EXPECT_EQ(inv.unlockedSoldiers, std::vector<std::string>{"Soldier_1"});
+    }
+    void ExpectDefaults(const SettingsData& s) {
+        EXPECT_EQ(s.Version(), 1);
+        EXPECT_TRUE(s.Sounds());
+        EXPECT_TRUE(s.Vibration());
+        EXPECT_EQ(s.LangCode(), "en");
+    }
+
+    std::string root_;
+};
+
+// A hand-made encoder of the format's primitives, independent of the codec.
+struct Stream {
+    Bytes b;
+    Stream& u8(int v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    Stream& i32(std::int32_t v) {
+        for (int i = 0; i < 4; ++i) u8((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    Stream& i64(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) u8((v >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    Stream& str(std::string_view s) {
+        size_t n = s.size();
+        do {
+            u8((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+            n >>= 7;
+        } while (n);
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Stream& head(std::string_view className, std::initializer_list<const char*> names) {
+        u8(0).i32(1).i32(-1).i32(1).i32(0);
+        u8(0x0C).i32(2).str("Harrowmere, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+        u8(0x05).i32(1).str(className).i32(static_cast<std::int32_t>(names.size()));
+        for (const char* n : names) str(n);
+        return *this;
+    }
+};
+
+const std::string kMs = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+const std::string kIntS = "[System.Int32, " + kMs + "]";
+const std::string kStrS = "[System.String, " + kMs + "]";
+const std::string kDict = "System.Collections.Generic.Dictionary`2[" + kIntS + "," + kStrS + "]";
+const std::string kComparer = "System.Collections.Generic.GenericEqualityComparer`1[" + kIntS + "]";
+const std::string kPair = "System.Collections.Generic.KeyValuePair`2[" + kIntS + "," + kStrS + "]";
+const std::string kList = "System.Collections.Generic.List`1[" + kStrS + "]";
+
+Bytes ExpectedDefaultSettings() {
+    Stream s;
+    s.head("Oskvane.GameKit.Settings+SettingsData", {"<Version>k__BackingField", "<Sounds>k__BackingField",
+                                                    "<Vibration>k__BackingField", "<LangCode>k__BackingField"});
+    s.u8(0).u8(0).u8(0).u8(1);  // Primitive, Primitive, Primitive, String
+    s.u8(8).u8(1).u8(1);        // Int32, Boolean, Boolean
+    s.i32(2);                   // library
+    s.i32(1).u8(1).u8(1);       // Version 1, Sounds, Vibration
+    s.u8(0x06).i32(3).str("en");
+    s.u8(0x0B);
+    return s.b;
+}
+
+Bytes ExpectedDefaultProgress() {
+    Stream s;
+    s.head("Oskvane.GameKit.GameController+ProgressData",
+           {"<Version>k__BackingField", "<Level>k__BackingField", "<Coins>k__BackingField", "<Damage>k__BackingField",
+            "<Income>k__BackingField", "<ExitTime>k__BackingField", "<FirstLaunch>k__BackingField"});
+    for (int i = 0; i < 7; ++i) s.u8(0);
+    s.u8(8).u8(8).u8(8).u8(8).u8(8).u8(13).u8(1);
+    s.i32(2);
+    s.i32(1).i32(0).i32(0).i32(0).i32(0);
+    s.i64(static_cast<std::uint64_t>(kNow) | (std::uint64_t{2} << 62));  // kind Local
+    s.u8(1).u8(0x0B);
+    return s.b;
+}
+
+Bytes ExpectedDefaultInventory() {
+    Stream s;
+    s.head("Harrowmere.Inventory+InventoryData", {"version", "unlockedCells", "boughtSoldiers", "data", "unlockedSoldiers"});
+    s.u8(0).u8(0).u8(0).u8(3).u8(3);
+    s.u8(8).u8(8).u8(8).str(kDict).str(kList);
+    s.i32(2);
+    s.i32(0).i32(9).i32(0).u8(0x09).i32(3).u8(0x09).i32(4);
+    // Dictionary, id 3.
+    s.u8(0x04).i32(3).str(kDict).i32(4).str("Version").str("Comparer").str("HashSize").str("KeyValuePairs");
+    s.u8(0).u8(3).u8(0).u8(3).u8(8).str(kComparer).u8(8).str(kPair + "[]");
+    s.i32(9).u8(0x09).i32(5).i32(17).u8(0x09).i32(6);
+    // List, id 4.
+    s.u8(0x04).i32(4).str(kList).i32(3).str("_items").str("_size").str("_version");
+    s.u8(6).u8(0).u8(0).u8(8).u8(8);
+    s.u8(0x09).i32(7).i32(1).i32(1);
+    // Comparer, id 5, no members.
+    s.u8(0x04).i32(5).str(kComparer).i32(0);
+    // The pairs, id 6: struct elements under negative ids.
+    s.u8(0x07).i32(6).u8(0).i32(1).i32(9).u8(3).str(kPair);
+    s.u8(0x04).i32(-8).str(kPair).i32(2).str("key").str("value").u8(0).u8(1).u8(8);
+    s.i32(0).u8(0x06).i32(9).str("Soldier_1");
+    s.u8(0x01).i32(-10).i32(-8).i32(1).u8(0x06).i32(11).str("");
+    for (int key = 2; key < 9; ++key) s.u8(0x01).i32(-10 - key).i32(-8).i32(key).u8(0x09).i32(11);
+    // The list's items, id 7: capacity 4, one item, three nulls.
+    s.u8(0x11).i32(7).i32(4).u8(0x09).i32(9).u8(0x0D).u8(3);
+    s.u8(0x0B);
+    return s.b;
+}
+
+}  // namespace
+
+TEST_F(SaveLoadTest, FirstStartCreatesTheFolderAndTheDefaultFiles) {
+    ASSERT_FALSE(fs::exists(SaveLoad::DirPath()));
+    SaveLoad::Init();
+    ASSERT_TRUE(fs::is_directory(SaveLoad::DirPath()));
+    EXPECT_EQ(SaveLoad::DirPath(), root_ + "/save");
+    EXPECT_EQ(SaveLoad::ProgressPath(), root_ + "/save/progress.dat");
+
+    ExpectDefaults(SaveLoad::ProgressData());
+    ExpectDefaults(SaveLoad::InventoryData());
+    ExpectDefaults(SaveLoad::SettingsData());
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), ExpectedDefaultProgress());
+    EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), ExpectedDefaultInventory());
+    EXPECT_EQ(ReadFile(SaveLoad::SettingsPath()), ExpectedDefaultSettings());
+    EXPECT_EQ(std::distance(fs::directory_iterator(SaveLoad::DirPath()), fs::directory_iterator()), 3);
+}
+
+TEST_F(SaveLoadTest, DefaultFilesAreWrittenInTheOrderInventoryProgressSettings) {
+    fs::create_directories(SaveLoad::DirPath());
+    const int fd = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(::inotify_add_watch(fd, SaveLoad::DirPath().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    SaveLoad::Init();
+    std::vector<std::string> finished;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const std::string name = e->len ? e->name : "";
+            if (name.find(".tmp") == std::string::npos) finished.push_back(name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    ::close(fd);
+    EXPECT_EQ(finished, (std::vector<std::string>{"inventory.dat", "progress.dat", "settings.dat"}));
+}
+
+TEST_F(SaveLoadTest, StoredFilesAreLoadedAndHeldRecordsKeepTheirStartUpValues) {
+    WriteStoredRecords();
+    const Bytes progressBefore = ReadFile(SaveLoad::ProgressPath());
+    SaveLoad::Init();
+    ExpectStoredProgress(SaveLoad::ProgressData());
+    ExpectStoredInventory(SaveLoad::InventoryData());
+    ExpectStoredSettings(SaveLoad::SettingsData());
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), progressBefore);  // loading writes nothing
+
+    // Later saves reach the files only.
+    SaveLoad::SaveProgress(ProgressData(8, 99, 0, 0, kNow, true));
+    InventoryData inv = StoredInventory();
+    inv.data[0] = "";
+    SaveLoad::SaveInventory(inv);
+    SaveLoad::SaveSettings(SettingsData(true, false, "fr"));
+    ExpectStoredProgress(SaveLoad::ProgressData());
+    ExpectStoredInventory(SaveLoad::InventoryData());
+    ExpectStoredSettings(SaveLoad::SettingsData());
+    ProgressData reread;
+    ASSERT_EQ(SaveLoad::Decode(ReadFile(SaveLoad::ProgressPath()), reread), SaveLoad::DecodeResult::Loaded);
+    EXPECT_EQ(reread.Level(), 8);
+    EXPECT_EQ(reread.Coins(), 99);
+}
+
+TEST_F(SaveLoadTest, SavingTheSameRecordAgainGivesTheSameBytes) {
+    fs::create_directories(SaveLoad::DirPath());
+    SaveLoad::SaveInventory(StoredInventory());
+    const Bytes first = ReadFile(SaveLoad::InventoryPath());
+    SaveLoad::SaveInventory(StoredInventory());
+    EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), first);
+    // And a file read back and saved again is unchanged.
+    InventoryData loaded;
+    ASSERT_EQ(SaveLoad::Decode(first, loaded), SaveLoad::DecodeResult::Loaded);
+    EXPECT_EQ(SaveLoad::Encode(loaded), first);
+    EXPECT_FALSE(fs::exists(SaveLoad::InventoryPath() + ".tmp"));
+}
+
+TEST(SaveLoadFormat, RecordsSurviveEncodeAndDecode) {
+    InventoryData inv;
+    inv.unlockedCells = 3;
+    inv.data = {{0, "Soldier_2"}, {1, "Soldier_2"}, {2, "é ✓"}, {7, ""}};
+    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};  // capacity 8
+    InventoryData empty;
+    empty.data.clear();
+    empty.unlockedSoldiers.clear();
+    for (const InventoryData& in : {inv, empty}) {
+        InventoryData out;
+        out.unlockedCells = -1;
+        ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(in), out), SaveLoad::DecodeResult::Loaded);
+        EXPECT_EQ(out.unlockedCells, in.unlockedCells);
+        EXPECT_EQ(out.data, in.data);
+        EXPECT_EQ(out.unlockedSoldiers, in.unlockedSoldiers);
+    }
+
+    SettingsData noLang(false, false, "x");
+    noLang.ClearLangCode();
+    SettingsData out;
+    ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(noLang), out), SaveLoad::DecodeResult::Loaded);
+    EXPECT_FALSE(out.HasLangCode());
+    EXPECT_FALSE(out.Sounds());
+    const Bytes bytes = SaveLoad::Encode(noLang);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0x0A);  // ObjectNull in place of the string
+
+    const ProgressData p(-3, 2147483647, 1, 9, 3'155'378'975'999'999'999, false);  // the largest DateTime
+    ProgressData q;
+    ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(p), q), SaveLoad::DecodeResult::Loaded);
+    EXPECT_EQ(q.Level(), -3);
+    EXPECT_EQ(q.Coins(), 2147483647);
+    EXPECT_EQ(q.ExitTime(), p.ExitTime());
+    EXPECT_FALSE(q.FirstLaunch());
+}
+
+TEST(SaveLoadFormat, EveryCutAndEveryBitFlipIsHandled) {
+    const Bytes files[] = {SaveLoad::Encode(ProgressData()), SaveLoad::Encode(InventoryData()),
+                           SaveLoad::Encode(SettingsData())};
+    for (int kind = 0; kind < 3; ++kind) {
+        const Bytes& whole = files[kind];
+        auto decode = [&](const Bytes& b, std::string* why) {
+            ProgressData p;
+            InventoryData i;
+            SettingsData s;
+            return kind == 0 ? SaveLoad::Decode(b, p, why) : kind == 1 ? SaveLoad::Decode(b, i, why) : SaveLoad::Decode(b, s, why);
+        };
+        for (size_t cut = 0; cut < whole.size(); ++cut) {
+            std::string why;
+            EXPECT_EQ(decode(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), &why),
+                      SaveLoad::DecodeResult::Undecodable)
+                << kind << " cut at " << cut;
+            EXPECT_FALSE(why.empty());
+        }
+        for (size_t i = 0; i < whole.size(); ++i)
+            for (int bit = 0; bit < 8; ++bit) {
+                Bytes flipped = whole;
+                flipped[i] ^= static_cast<std::uint8_t>(1 << bit);
+                decode(flipped, nullptr);  // any outcome but a crash
+            }
+    }
+}
+
+// A damaged file: kept aside, replaced by the defaults; the others still load.
+TEST_F(SaveLoadTest, UndecodableFilesAreKeptAsideAndReplacedByDefaults) {
+    const Bytes settings = SaveLoad::Encode(SettingsData(false, false, "it"));
+    Bytes flipped = SaveLoad::Encode(Stored());
+    flipped[flipped.size() - 1] = 0x42;  // no MessageEnd
+    Bytes otherClass = SaveLoad::Encode(Stored());
+    const std::string needle = "GameController+ProgressData", other = "GameController+ProgressDatb";
+    std::copy(other.begin(), other.end(), std::search(otherClass.begin(), otherClass.end(), needle.begin(), needle.end()));
+    struct Case {
+        const char* name;
+        Bytes content;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"cut short", Bytes(settings.begin(), settings.begin() + 60)},
+        {"damaged end", flipped},
+        {"another record type", settings},
+        {"another class", otherClass},
+        {"huge", Bytes(3u << 20, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        WriteFile(SaveLoad::ProgressPath(), c.content);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        ExpectStoredSettings(SaveLoad::SettingsData());
+        EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), ExpectedDefaultProgress());
+        EXPECT_EQ(ReadFile(SaveLoad::ProgressPath() + ".corrupt"), c.content);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("kept as '" + SaveLoad::ProgressPath() + ".corrupt'"), std::string::npos);
+    }
+}
+
+TEST_F(SaveLoadTest, EveryTruncationOfEveryFileAtStartUp) {
+    WriteStoredRecords();
+    const std::string paths[] = {SaveLoad::InventoryPath(), SaveLoad::ProgressPath(), SaveLoad::SettingsPath()};
+    Bytes stored[3];
+    for (int k = 0; k < 3; ++k) stored[k] = ReadFile(paths[k]);
+    engine::Log::SetEcho(false);
+    for (int k = 0; k < 3; ++k)
+        for (size_t cut = 0; cut < stored[k].size(); ++cut) {
+            SaveLoad::ResetForTests();
+            fs::remove(paths[k] + ".corrupt");
+            for (int o = 0; o < 3; ++o) WriteFile(paths[o], stored[o]);
+            WriteFile(paths[k], Bytes(stored[k].begin(), stored[k].begin() + static_cast<long>(cut)));
+            SaveLoad::Init();
+            ASSERT_TRUE(fs::exists(paths[k] + ".corrupt")) << k << " cut at " << cut;
+            if (k != 0) ExpectStoredInventory(SaveLoad::InventoryData());
+            if (k != 1) ExpectStoredProgress(SaveLoad::ProgressData());
+            if (k != 2) ExpectStoredSettings(SaveLoad::SettingsData());
+            if (k == 0) ExpectDefaults(SaveLoad::InventoryData());
+            if (k == 1) ExpectDefaults(SaveLoad::ProgressData());
+            if (k == 2) ExpectDefaults(SaveLoad::SettingsData());
+            if (HasFailure()) {
+                engine::Log::SetEcho(true);
+                FAIL() << k << " cut at " << cut;
+            }
+        }
+    engine::Log::SetEcho(true);
+}
+
+TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
+    for (const int version : {0, 2}) {
+        SCOPED_TRACE(version);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        ProgressData old = Stored();
+        old.SetVersion(version);
+        SaveLoad::SaveProgress(old);
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), ExpectedDefaultProgress());
+        EXPECT_FALSE(fs::exists(SaveLoad::ProgressPath() + ".corrupt"));
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        ExpectStoredSettings(SaveLoad::SettingsData());
+    }
+    // The inventory is accepted with version 0 only.
+    SaveLoad::ResetForTests();
+    InventoryData inv = StoredInventory();
+    inv.version = 1;
+    SaveLoad::SaveInventory(inv);
+    SaveLoad::Init();
+    ExpectDefaults(SaveLoad::InventoryData());
+    EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), ExpectedDefaultInventory());
+}
+
+TEST_F(SaveLoadTest, AFolderThatCannotBeCreatedIsLoggedOnceAndTheGameGoesOn) {
+    fs::create_directories(root_);
+    WriteFile(SaveLoad::DirPath(), {1, 2, 3});  // a file where the folder belongs
+    engine::LogCapture log;
+    SaveLoad::Init();
+    SaveLoad::SaveProgress(Stored());
+    SaveLoad::SaveSettings(SettingsData());
+    ExpectDefaults(SaveLoad::ProgressData());
+    ExpectDefaults(SaveLoad::InventoryData());
+    ExpectDefaults(SaveLoad::SettingsData());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find("save folder"), std::string::npos);
+}
+
+TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
+    WriteStoredRecords();
+    const Bytes before = ReadFile(SaveLoad::ProgressPath());
+    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");  // the temporary cannot be created
+    engine::LogCapture log;
+    for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    SaveLoad::SaveSettings(SettingsData());  // another file is unaffected
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    // Once writing works again a later failure is reported afresh.
+    fs::remove(SaveLoad::ProgressPath() + ".tmp");
+    SaveLoad::SaveProgress(Stored());
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveLoad::Encode(Stored()));
+    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");
+    SaveLoad::SaveProgress(Stored());
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// Files kept in the source tree for the independent Python reader; they must
+// stay what the encoder writes. HARROWMERE_UPDATE_GOLDEN=1 rewrites them.
+TEST(SaveLoadFormat, GoldenFilesMatchTheEncoder) {
+    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    const std::string dir = std::string(src) + "/tests/data/nrbf/saves/";
+    InventoryData inv;
+    inv.unlockedCells = 7;
+    inv.boughtSoldiers = 12;
+    inv.data = {{0, "Soldier_3"}, {1, ""}, {2, "Soldier_3"}, {3, "Soldier_1"}, {4, ""}, {5, ""}, {6, "Soldier_2"}};
+    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};
+    SettingsData noLang(false, true, "");
+    noLang.ClearLangCode();
+    engine::Platform::SetFixedLocalTicks(kNow);
+    const std::pair<const char*, Bytes> files[] = {
+        {"progress_default.dat", SaveLoad::Encode(ProgressData())},
+        {"progress.dat", SaveLoad::Encode(ProgressData(7, 1234, 3, 2, kNow - 5000, false))},
+        {"inventory_default.dat", SaveLoad::Encode(InventoryData())},
+        {"inventory.dat", SaveLoad::Encode(inv)},
+        {"settings_default.dat", SaveLoad::Encode(SettingsData())},
+        {"settings_nolang.dat", SaveLoad::Encode(noLang)},
+    };
+    engine::Platform::SetFixedLocalTicks(0);
+    const bool update = std::getenv("HARROWMERE_UPDATE_GOLDEN") != nullptr;
+    for (const auto& [name, bytes] : files) {
+        if (update) {
+            fs::create_directories(dir);
+            WriteFile(dir + name, bytes);
+        }
+        EXPECT_EQ(ReadFile(dir + name), bytes) << name;
+    }
+}
