@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldCanvasProjection.h"
 
 namespace engine::desktop {
 
@@ -454,6 +456,28 @@ void PushQuad(std::vector<QuadVertex>& out, const Vector3 p[4], const Vector2& u
     const QuadVertex v3{p[3].x, p[3].y, p[3].z, uvMin.x, uvMax.y, c.r, c.g, c.b, c.a};
     out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
 }
+
+// The canvases of the interface pass in draw order: world-space canvases
+// (when a camera can project them) under the overlays.
+std::vector<ui::Canvas*> InterfaceCanvases(const World& world, const Camera* cam) {
+    std::vector<ui::Canvas*> out;
+    if (cam) out = ui::Canvas::WorldSpaceCanvases(world);
+    for (ui::Canvas* c : ui::Canvas::RootCanvases(world)) out.push_back(c);
+    return out;
+}
+
+// A world-space canvas's vertices, built in its plane, to screen pixels;
+// false when one lies behind the camera (the item is not drawn).
+bool ProjectToScreen(const ui::WorldCanvasProjection& projection, std::vector<QuadVertex>& verts) {
+    for (QuadVertex& v : verts) {
+        Vector2 p;
+        if (!projection.ToScreen({v.x, v.y}, p)) return false;
+        v.x = p.x;
+        v.y = p.y;
+        v.z = 0.0f;
+    }
+    return true;
+}
 }  // namespace
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -801,9 +825,11 @@ void GlRenderer::Render(World& world) {
     glUniform2f(d.ui.Loc("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(d.ui.Loc("uTex"), 0);
     const std::shared_ptr<Font> uiFont = Font::Default();
-    for (ui::Canvas* canvas : ui::Canvas::RootCanvases(world)) {
+    for (ui::Canvas* canvas : InterfaceCanvases(world, cam)) {
         canvas->UpdateLayout();
         const float canvasScale = canvas->scaleFactor();
+        std::optional<ui::WorldCanvasProjection> projection;
+        if (canvas->renderMode() == ui::Canvas::RenderMode::WorldSpace) projection.emplace(*canvas, *cam);
         for (const ui::DrawItem& item : canvas->BuildDrawList()) {
             if (!item.graphic) continue;
             d.uiVerts.clear();
@@ -854,6 +880,7 @@ void GlRenderer::Render(World& world) {
                 }
             }
             if (d.uiVerts.empty()) continue;
+            if (projection && !ProjectToScreen(*projection, d.uiVerts)) continue;
             const ui::Material& m = item.material;
             const int comp = m.GetInt(ui::Material::kStencilComp, 0);
             if (comp == 0) {
