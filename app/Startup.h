@@ -2,6 +2,7 @@
 // The start-up sequence shared by the desktop game and the headless runner:
 // template database, save files, first scene, then the start-up steps that
 // need the scene's subscribers (game state, language table, sound switch).
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
@@ -18,5 +19,8 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
 
 // The final status line of a run: game state, level, coins, upgrades, absent time.
 std::string StatusJson();
+// The line a scene reports of itself instead (the firing range's figures),
+// read before the world quits; none for the other scenes.
+std::optional<std::string> SceneReportJson(const engine::World& world);
 
 }  // namespace app

@@ -45,9 +45,10 @@ int RunHeadless(const app::AppOptions& options) {
     long long frames = options.frames >= 0 ? options.frames : 600;
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
     for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+    const std::optional<std::string> sceneReport = app::SceneReportJson(world);
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
-    std::printf("%s\n", app::StatusJson().c_str());
+    std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
     return 0;
 }
 

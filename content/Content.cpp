@@ -5,6 +5,7 @@
 #include "content/Languages.h"
 #include "content/Layers.h"
 #include "content/Lineup.h"
+#include "content/Range.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
 #include "content/Soldiers.h"
@@ -41,6 +42,7 @@ void RegisterResources() {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
     RegisterShowcase(world);
+    RegisterRange(world);
     RegisterLineup(world);
 }
 
