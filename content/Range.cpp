@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/Daylight.h"
 #include "content/Layers.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,6 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/Models.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -110,21 +110,8 @@ void RegisterTextures() {
 // --- building the scene -------------------------------------------------------
 
 void Environment(World& world) {
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor(kSky);
-    RenderSettings::SetFogDistances(30.0f, 90.0f);
-    RenderSettings::SetAmbientLight({0.5f, 0.52f, 0.58f, 1.0f});
-
-    GameObject& camGo = world.CreateGameObject("Main Camera");
-    camGo.SetTag("MainCamera");
-    Camera& cam = camGo.AddComponent<Camera>();
-    cam.SetFieldOfView(60.0f);
-    cam.SetBackgroundColor(kSky);
-    camGo.AddComponent<RangeCamera>().Snap(Vector3(0.0f));
-
-    GameObject& sun = world.CreateGameObject("Sun");
-    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    sun.AddComponent<Light>().intensity = 0.8f;
+    Camera& cam = BuildDaylight(world, {kSky, 30.0f, 90.0f});
+    cam.gameObject().AddComponent<RangeCamera>().Snap(Vector3(0.0f));
 }
 
 GameObject& Plane(World& world, Transform& parent, const char* name, const Vector3& pos, const Vector3& scale, const Color& c) {
