@@ -19,14 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "ArenaStage.h"
 #include "content/Content.h"
-#include "content/Soldiers.h"
-#include "content/Zombies.h"
-#include "engine/core/Camera.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/World.h"
-#include "engine/nav/Navigation.h"
 #include "engine/platform/Platform.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/Soldier.h"
@@ -50,19 +46,13 @@ constexpr int kLevelIndex = 99;     // a boss level, hit points x 2
 constexpr int kDamageLevel = 15;    // the aura's last colour, bullets x 1.69
 constexpr int kWarmUpFrames = 150;  // the crowd reaches the squad, the caps fill
 constexpr int kFightFrames = 600;
-const Vector3 kArena{0.0f, 0.0f, 10.0f};  // where the spawner would stand
-const char* const kArenaKinds[] = {"Walker", "Walker", "Runner", "Brute"};
-
 double ThreadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// Stands in for the run controller, which switches the fight stage on.
-struct StageDriver : LevelController {
-    using LevelController::SetFightStage;
-};
+using arena_stage::StageDriver;
 
 class Fight {
 public:
@@ -117,35 +107,10 @@ private:
     }
 
     void Build() {
-        GameObject& cam = world.CreateGameObject("Main Camera");
-        cam.SetTag("MainCamera");
-        cam.transform().SetPosition({0.0f, 9.0f, -10.0f});
-        cam.AddComponent<Camera>();
-        // The last stretch of track and the arena beyond it.
-        Navigation& nav = world.GetSystem<Navigation>();
-        nav.AddGroundRectangle({0.0f, 0.0f, -5.0f}, {8.0f, 20.0f});
-        nav.AddGroundRectangle({0.0f, 0.0f, 15.0f}, {30.0f, 30.0f});
-        nav.Build();
-        for (int i = 0; i < 9; ++i) {
-            const Vector3 at{-1.2f + 1.2f * (i % 3), 0.0f, 1.2f * (i / 3)};
-            if (GameObject* go = Place(Content::SoldierTemplate(9), at))
-                go->GetComponent<Soldier>()->SetTaken(true);
-        }
-        for (int i = 0; i < kZombies; ++i) SpawnZombie(0.0f);
-        Place(Content::ZombieTemplate("Boss"), kArena + Vector3(0.0f, 0.0f, 15.0f));
-    }
-
-    GameObject* Place(const std::string& path, const Vector3& at) {
-        const std::shared_ptr<Template> tpl = Resources::LoadTemplate(path);
-        return tpl ? world.Instantiate(*tpl, at, IdentityRotation()) : nullptr;
-    }
-
-    // As the spawner places them: a random kind, dx in [-3, 3), dz in [0, 12).
-    void SpawnZombie(float back) {
-        const char* kind = kArenaKinds[Random::Range(0, 4)];
-        const float dx = static_cast<float>(Random::Range(-3, 3));
-        const float dz = static_cast<float>(Random::Range(0, 12));
-        Place(Content::ZombieTemplate(kind), kArena + Vector3(dx, 0.0f, dz + back));
+        arena_stage::BuildGround(world);
+        arena_stage::PlaceSquad(world, std::vector<int>(9, 9));
+        for (int i = 0; i < kZombies; ++i) arena_stage::SpawnZombie(world);
+        arena_stage::SpawnBoss(world);
     }
 
     void TopUp() {
@@ -158,10 +123,10 @@ private:
         }
         if (boss) --alive;
         for (; alive < kZombies; ++alive) {
-            SpawnZombie(0.0f);
+            arena_stage::SpawnZombie(world);
             ++replaced;
         }
-        if (!boss) Place(Content::ZombieTemplate("Boss"), kArena + Vector3(0.0f, 0.0f, 18.0f));
+        if (!boss) arena_stage::SpawnBoss(world);
     }
 };
 
