@@ -13,15 +13,22 @@ void HitFlash::Start() {
 
 void HitFlash::LateUpdate() {
     if (!target_) return;
+    const float dt = engine::Time::deltaTime();
     const float hp = target_->HP();
-    if (hp < lastHP_) {
-        if (!Lit()) Light();
-        left_ = duration;
-    } else if (Lit()) {
-        left_ -= engine::Time::deltaTime();
-        if (!Lit()) Restore();
-    }
+    const bool hit = hp < lastHP_;
     lastHP_ = hp;
+    if (Lit()) {
+        left_ -= dt;
+        if (Lit()) {
+            Fade(left_ / duration);
+        } else {
+            Restore();
+            resting_ = rest;
+        }
+        return;
+    }
+    resting_ -= dt;
+    if (hit && resting_ <= 0.0f) Light();
 }
 
 void HitFlash::OnDisable() { Restore(); }
@@ -32,7 +39,16 @@ void HitFlash::Light() {
         if (!r || !r->sharedMaterial() || r->sharedMaterial() != r->materialInstance()) continue;
         const engine::MaterialPtr& m = r->sharedMaterial();
         lit_.push_back({m, m->GetColor("_EmissionColor")});
-        m->SetColor("_EmissionColor", flash);
+    }
+    left_ = duration;
+    Fade(1.0f);
+}
+
+void HitFlash::Fade(float share) {
+    for (const Lit_& l : lit_) {
+        const engine::Color& e = l.emission;
+        l.material->SetColor("_EmissionColor", {e.r + (flash.r - e.r) * share, e.g + (flash.g - e.g) * share,
+                                                e.b + (flash.b - e.b) * share, e.a});
     }
 }
 

@@ -170,6 +170,9 @@ void BuildZombie(GameObject& root, const ZombieKind& kind) {
 
     HitFlash& flash = root.AddComponent<HitFlash>();
     for (MeshRenderer* r : model.renderers) flash.renderers.emplace_back(r);
+    // The boss fills much of the screen and is hit all the time: a softer
+    // flash keeps it purple-red.
+    if (isBoss) flash.flash = {0.45f, 0.4f, 0.45f, 1.0f};
 }
 
 }  // namespace
