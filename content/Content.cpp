@@ -2,11 +2,14 @@
 
 #include "content/CombatEffects.h"
 #include "content/CombatSounds.h"
+#include "content/Grid.h"
+#include "content/GridScene.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
 #include "content/Lineup.h"
 #include "content/Range.h"
 #include "content/Scenes.h"
+#include "content/ScreenSounds.h"
 #include "content/Showcase.h"
 #include "content/Soldiers.h"
 #include "content/Zombies.h"
@@ -37,6 +40,8 @@ void RegisterResources() {
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
+    RegisterScreenSounds();
+    RegisterGridResources();
 }
 
 void RegisterScenes(engine::World& world) {
@@ -44,6 +49,7 @@ void RegisterScenes(engine::World& world) {
     RegisterShowcase(world);
     RegisterRange(world);
     RegisterLineup(world);
+    RegisterGridScene(world);
 }
 
 }  // namespace Harrowmere::Content
