@@ -21,7 +21,8 @@ struct TempDataFolder {
         char pattern[] = "/tmp/harrowmere-bench-save-XXXXXX";
         path = ::mkdtemp(pattern) ? pattern : "/tmp";
         engine::Platform::SetPersistentDataPath(path);
-        engine::Files::CreateDirectories(SaveLoad::DirPath());
+        // A folder that cannot be made shows as failed writes in the figures.
+        static_cast<void>(engine::Files::CreateDirectories(SaveLoad::DirPath()));
     }
     ~TempDataFolder() {
         std::error_code ec;

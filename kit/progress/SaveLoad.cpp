@@ -334,13 +334,14 @@ template <class Record>
 void Save(const Record& record, const std::string& path) {
     Record copy;
     copy.Clone(record);
-    const std::string failure = engine::Files::WriteAtomic(path, SaveLoad::Encode(copy));
-    if (failure.empty()) {
+    const engine::IoStatus written = engine::Files::WriteAtomic(path, SaveLoad::Encode(copy));
+    if (written) {
         Reported().erase(path);
         Reported().erase(FolderOf(path));
         return;
     }
-    ReportFailure(path, "Cannot write save file '" + path + "': " + failure + "; the game goes on without saving it");
+    ReportFailure(path, "Cannot write save file '" + path + "': " + written.error().message +
+                            "; the game goes on without saving it");
 }
 
 // Keeps an undecodable file for inspection instead of overwriting it.
@@ -355,10 +356,10 @@ void MoveAside(const std::string& path, const std::string& why) {
 
 template <class Record>
 bool Load(Record& record, const std::string& path) {
-    if (!engine::Files::Exists(path)) return false;
-    const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes);
+    const engine::IoResult<engine::Files::Bytes> bytes = engine::Files::ReadAll(path, kMaxFileBytes);
+    if (!bytes && bytes.kind() == engine::IoErrorKind::NotFound) return false;
     Record decoded;
-    std::string why = "cannot be read, or larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    std::string why = bytes ? std::string() : bytes.error().message;
     const auto result = bytes ? SaveLoad::Decode(*bytes, decoded, &why) : SaveLoad::DecodeResult::Undecodable;
     switch (result) {
         case SaveLoad::DecodeResult::Loaded: record.Clone(decoded); return true;

@@ -1,8 +1,10 @@
 // The three save files on a real disk, in a temporary data folder.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,35 @@ Bytes ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every file write of the process fails while it lives (the file size limit
+// at 0), also for root, who may write into any folder.
+class FileWritesFail {
+public:
+    FileWritesFail() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FileWritesFail() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    FileWritesFail(const FileWritesFail&) = delete;
+    FileWritesFail& operator=(const FileWritesFail&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
+int TemporariesIn(const std::string& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().extension() == ".tmp";
+    return n;
 }
 
 class SaveLoadTest : public ::testing::Test {
@@ -278,7 +309,7 @@ TEST_F(SaveLoadTest, SavingTheSameRecordAgainGivesTheSameBytes) {
     InventoryData loaded;
     ASSERT_EQ(SaveLoad::Decode(first, loaded), SaveLoad::DecodeResult::Loaded);
     EXPECT_EQ(SaveLoad::Encode(loaded), first);
-    EXPECT_FALSE(fs::exists(SaveLoad::InventoryPath() + ".tmp"));
+    EXPECT_EQ(TemporariesIn(SaveLoad::DirPath()), 0);
 }
 
 TEST(SaveLoadFormat, RecordsSurviveEncodeAndDecode) {
@@ -453,21 +484,23 @@ TEST_F(SaveLoadTest, AFolderThatCannotBeCreatedIsLoggedOnceAndTheGameGoesOn) {
 TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     WriteStoredRecords();
     const Bytes before = ReadFile(SaveLoad::ProgressPath());
-    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");  // the temporary cannot be created
     engine::LogCapture log;
-    for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
-    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
-    EXPECT_EQ(log.Lines().size(), 1u);
-    SaveLoad::SaveSettings(SettingsData());  // another file is unaffected
-    EXPECT_EQ(log.Lines().size(), 1u);
+    {
+        const FileWritesFail failing;
+        for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+        EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        SaveLoad::SaveSettings(SettingsData());  // another file has a line of its own
+        EXPECT_EQ(log.Lines().size(), 2u);
+    }
+    EXPECT_EQ(TemporariesIn(SaveLoad::DirPath()), 0);
 
     // Once writing works again a later failure is reported afresh.
-    fs::remove(SaveLoad::ProgressPath() + ".tmp");
     SaveLoad::SaveProgress(Stored());
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveLoad::Encode(Stored()));
-    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");
+    const FileWritesFail failing;
     SaveLoad::SaveProgress(Stored());
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 // Files kept in the source tree for the independent Python reader; they must
