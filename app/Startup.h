@@ -2,15 +2,25 @@
 // The start-up sequence shared by the desktop game and the headless runner:
 // template database, save files, first scene, then the start-up steps that
 // need the scene's subscribers (game state, language table, sound switch).
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/IoResult.h"
 
 namespace engine {
 class World;
 }
 
 namespace app {
+
+// Applies the data folder and locks it for as long as the result lives (the
+// process, in the executable): two instances on one folder would overwrite
+// each other's saves. Busy, with a message naming the folder, when another
+// instance holds it. A folder that cannot be locked at all (it cannot be
+// made, ...) is logged and the run goes on without the lock.
+engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options);
 
 // Applies the data folder, registers content and runs start-up in order.
 // Returns false (with `error`) when the start scene does not exist.

@@ -68,7 +68,7 @@ with tempfile.TemporaryDirectory() as tmp:
     check(after["inventory"] == before["inventory"], "second start rewrote inventory.dat")
     check(after["settings"] == before["settings"], "second start rewrote settings.dat")
     check(after["progress"][1] != before["progress"][1], "second start did not rewrite progress.dat")
-    check(not any(n.endswith(".corrupt") or n.endswith(".tmp") for n in os.listdir(save)), "stray files in save/")
+    check(not any(n.endswith(".corrupt") or ".tmp" in n for n in os.listdir(save)), "stray files in save/")
 
     bad = run("--headless", "--frobnicate")
     check(bad.returncode == 2 and "usage" in bad.stderr, f"bad option: exit {bad.returncode}")
