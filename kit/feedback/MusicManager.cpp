@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "kit/feedback/UtilsAudio.h"
 #include "kit/services/PersistentInstance.h"
 
 namespace Oskvane::GameKit {
@@ -23,8 +24,7 @@ void MusicManager::Play(int index) {
 
 void MusicManager::Awake() {
     if (!ClaimPersistentInstance(instance, *this, Detach::No)) return;
-    source = GetComponent<engine::AudioSource>();
-    if (!source) source = &gameObject().AddComponent<engine::AudioSource>();
+    source = &Utils::EnsureAudioSource(gameObject());
 }
 
 void MusicManager::Start() { PickRandom(); }
