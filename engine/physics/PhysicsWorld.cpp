@@ -500,25 +500,28 @@ void PhysicsWorld::DetectContacts() {
 // A pair that changed kind exits as the old kind and enters as the new.
 void PhysicsWorld::CollectContactEvents() {
     Impl& im = *impl_;
-    im.exits.clear();
-    im.enters.clear();
-    im.stays.clear();
+    std::vector<ContactEvent>& exits = im.exits;
+    std::vector<ContactEvent>& enters = im.enters;
+    std::vector<ContactEvent>& stays = im.stays;
+    exits.clear();
+    enters.clear();
+    stays.clear();
     const std::vector<Contact>& prev = im.contacts;
     std::vector<Contact>& cur = im.detected;
     size_t i = 0, j = 0;
     while (i < prev.size() || j < cur.size()) {
         if (j == cur.size() || (i < prev.size() && prev[i] < cur[j])) {
-            im.exits.push_back(Impl::EventOf(prev[i++], Phase::Exit, 0));
+            exits.push_back(Impl::EventOf(prev[i++], Phase::Exit, 0));
         } else if (i == prev.size() || cur[j] < prev[i]) {
-            im.enters.push_back(Impl::EventOf(cur[j], Phase::Enter, j));
+            enters.push_back(Impl::EventOf(cur[j], Phase::Enter, j));
             ++j;
-        } else if (prev[i].trigger == cur[j].trigger) {
-            cur[j].heardA = cur[j].heardB = true;
-            im.stays.push_back(Impl::EventOf(cur[j], Phase::Stay, j));
+        } else if (Contact& now = cur[j]; prev[i].trigger == now.trigger) {
+            now.heardA = now.heardB = true;
+            stays.push_back(Impl::EventOf(now, Phase::Stay, j));
             ++i, ++j;
         } else {
-            im.exits.push_back(Impl::EventOf(prev[i++], Phase::Exit, 0));
-            im.enters.push_back(Impl::EventOf(cur[j], Phase::Enter, j));
+            exits.push_back(Impl::EventOf(prev[i++], Phase::Exit, 0));
+            enters.push_back(Impl::EventOf(now, Phase::Enter, j));
             ++j;
         }
     }
