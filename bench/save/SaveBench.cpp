@@ -8,6 +8,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "kit/progress/SaveFormat.h"
 #include "kit/progress/SaveLoad.h"
 
 using namespace Oskvane::GameKit;
@@ -52,13 +53,13 @@ BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 
 void BM_EncodeProgress(benchmark::State& state) {
     const ProgressData data = Progress();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveLoad::Encode(data));
+    for (auto _ : state) benchmark::DoNotOptimize(SaveFormat::Encode(data));
 }
 BENCHMARK(BM_EncodeProgress)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteAtomicProgress(benchmark::State& state) {
     Folder();
-    const auto bytes = SaveLoad::Encode(Progress());
+    const auto bytes = SaveFormat::Encode(Progress());
     const std::string path = SaveLoad::ProgressPath();
     for (auto _ : state) benchmark::DoNotOptimize(engine::Files::WriteAtomic(path, bytes));
 }
@@ -68,7 +69,7 @@ BENCHMARK(BM_WriteAtomicProgress)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 // the two fsyncs, to show what the flush to disk costs.
 void BM_WriteRenameNoFsync(benchmark::State& state) {
     Folder();
-    const auto bytes = SaveLoad::Encode(Progress());
+    const auto bytes = SaveFormat::Encode(Progress());
     const std::string path = SaveLoad::ProgressPath(), tmp = path + ".nosync";
     for (auto _ : state) {
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -81,17 +82,17 @@ BENCHMARK(BM_WriteRenameNoFsync)->Unit(benchmark::kMicrosecond)->Repetitions(5)-
 
 void BM_EncodeInventory(benchmark::State& state) {
     const InventoryData data = Inventory();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveLoad::Encode(data));
+    for (auto _ : state) benchmark::DoNotOptimize(SaveFormat::Encode(data));
 }
 BENCHMARK(BM_EncodeInventory)->Unit(benchmark::kMicrosecond);
 
 template <class Record>
 void DecodeBench(benchmark::State& state, const Record& record) {
-    const auto bytes = SaveLoad::Encode(record);
+    const auto bytes = SaveFormat::Encode(record);
     Record out;
     for (auto _ : state) {
-        const auto result = SaveLoad::Decode(bytes, out);
-        if (result != SaveLoad::DecodeResult::Loaded) state.SkipWithError("decode failed");
+        const auto result = SaveFormat::Decode(bytes, out);
+        if (result != SaveFormat::DecodeResult::Loaded) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));

@@ -22,12 +22,12 @@ public:
     static inline engine::Event<> onDamageChanged;
 
     static GameStates GameState() { return gameState; }
-    static int LevelIndex() { return levelIndex; }
-    static int Coins() { return coins; }
-    static int Damage() { return damage; }
-    static int Income() { return income; }
-    static DateTimeTicks ExitTime() { return exitTime; }
-    static bool FirstLaunch() { return firstLaunch; }
+    static int LevelIndex() { return Progress().Level(); }
+    static int Coins() { return Progress().Coins(); }
+    static int Damage() { return Progress().Damage(); }
+    static int Income() { return Progress().Income(); }
+    static DateTimeTicks ExitTime() { return Progress().ExitTime(); }
+    static bool FirstLaunch() { return Progress().FirstLaunch(); }
     static TimeSpanTicks AbsentTime() { return absentTime; }
     static void SetDamage(int value);
     static void SetIncome(int value);
@@ -42,7 +42,7 @@ public:
     static int GetUpgradePrice();
     static int GetIncomePrice();
     static void CoinsAdd(int toAdd);
-    static bool CoinsEnough(int price) { return coins >= price; }
+    static bool CoinsEnough(int price) { return Coins() >= price; }
     static bool CoinsSpend(int price);
 
     // Start-up: loads the progress record read by SaveLoad and stamps the exit time.
@@ -59,14 +59,10 @@ private:
     static void Load();
     static void Save();
     static void UpdateExitTime();
+    // The persistent fields, held as the record that is saved.
+    static ProgressData& Progress();
 
     static inline GameStates gameState = GameStates::Pre;
-    static inline int levelIndex = 0;
-    static inline int coins = 0;
-    static inline int damage = 0;
-    static inline int income = 0;
-    static inline DateTimeTicks exitTime = 0;
-    static inline bool firstLaunch = true;
     static inline TimeSpanTicks absentTime = 0;
 };
 

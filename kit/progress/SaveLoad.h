@@ -1,15 +1,13 @@
 #pragma once
 // Persistence of the three saved records, one MS-NRBF file each under
-// <persistent data folder>/save. Init reads them at start-up (or writes the
+// <persistent data folder>/save: the disk policy. The bytes themselves are
+// SaveFormat's. Init reads them at start-up (or writes the
 // defaults); afterwards the owners hand over fresh records to save.
 // A save replaces the file atomically (the old record or the new one, never a
 // torn file). A file that cannot be decoded is kept as <file>.corrupt and the
 // defaults are written; a file of another version is deleted. Write failures
 // are logged once and the game goes on with its values in memory.
-#include <cstdint>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "kit/progress/SaveRecords.h"
 
@@ -35,17 +33,6 @@ public:
     static std::string ProgressPath();
     static std::string InventoryPath();
     static std::string SettingsPath();
-
-    // The file format alone, without the disk (tests, benchmarks, tools).
-    // Decode fills `out` only when it returns Loaded; OtherVersion means the
-    // record's class with a Version other than its GlobalVersion.
-    enum class DecodeResult { Loaded, OtherVersion, Undecodable };
-    static std::vector<std::uint8_t> Encode(const GameKit::ProgressData& data);
-    static std::vector<std::uint8_t> Encode(const GameKit::InventoryData& data);
-    static std::vector<std::uint8_t> Encode(const GameKit::SettingsData& data);
-    static DecodeResult Decode(std::span<const std::uint8_t> bytes, GameKit::ProgressData& out, std::string* error = nullptr);
-    static DecodeResult Decode(std::span<const std::uint8_t> bytes, GameKit::InventoryData& out, std::string* error = nullptr);
-    static DecodeResult Decode(std::span<const std::uint8_t> bytes, GameKit::SettingsData& out, std::string* error = nullptr);
 
     // Forgets the loaded records (tests start each case from the defaults).
     static void ResetForTests();

@@ -3,32 +3,19 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "kit/progress/SaveFormat.h"
 #include "kit/progress/SaveLoad.h"
+#include "tests/kit/progress/SaveTestSupport.h"
 
 using namespace Oskvane::GameKit;
+using namespace save_tests;
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-constexpr std::int64_t kNow = 638'400'000'000'000'000;  // a local time stamp in 2024
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SaveLoadTest : public ::testing::Test {
 protected:
@@ -263,7 +250,7 @@ TEST_F(SaveLoadTest, StoredFilesAreLoadedAndHeldRecordsKeepTheirStartUpValues) {
     ExpectStoredInventory(SaveLoad::InventoryData());
     ExpectStoredSettings(SaveLoad::SettingsData());
     ProgressData reread;
-    ASSERT_EQ(SaveLoad::Decode(ReadFile(SaveLoad::ProgressPath()), reread), SaveLoad::DecodeResult::Loaded);
+    ASSERT_EQ(SaveFormat::Decode(ReadFile(SaveLoad::ProgressPath()), reread), SaveFormat::DecodeResult::Loaded);
     EXPECT_EQ(reread.Level(), 8);
     EXPECT_EQ(reread.Coins(), 99);
 }
@@ -276,79 +263,17 @@ TEST_F(SaveLoadTest, SavingTheSameRecordAgainGivesTheSameBytes) {
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), first);
     // And a file read back and saved again is unchanged.
     InventoryData loaded;
-    ASSERT_EQ(SaveLoad::Decode(first, loaded), SaveLoad::DecodeResult::Loaded);
-    EXPECT_EQ(SaveLoad::Encode(loaded), first);
+    ASSERT_EQ(SaveFormat::Decode(first, loaded), SaveFormat::DecodeResult::Loaded);
+    EXPECT_EQ(SaveFormat::Encode(loaded), first);
     EXPECT_FALSE(fs::exists(SaveLoad::InventoryPath() + ".tmp"));
-}
-
-TEST(SaveLoadFormat, RecordsSurviveEncodeAndDecode) {
-    InventoryData inv;
-    inv.unlockedCells = 3;
-    inv.data = {{0, "Soldier_2"}, {1, "Soldier_2"}, {2, "é ✓"}, {7, ""}};
-    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};  // capacity 8
-    InventoryData empty;
-    empty.data.clear();
-    empty.unlockedSoldiers.clear();
-    for (const InventoryData& in : {inv, empty}) {
-        InventoryData out;
-        out.unlockedCells = -1;
-        ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(in), out), SaveLoad::DecodeResult::Loaded);
-        EXPECT_EQ(out.unlockedCells, in.unlockedCells);
-        EXPECT_EQ(out.data, in.data);
-        EXPECT_EQ(out.unlockedSoldiers, in.unlockedSoldiers);
-    }
-
-    SettingsData noLang(false, false, "x");
-    noLang.ClearLangCode();
-    SettingsData out;
-    ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(noLang), out), SaveLoad::DecodeResult::Loaded);
-    EXPECT_FALSE(out.HasLangCode());
-    EXPECT_FALSE(out.Sounds());
-    const Bytes bytes = SaveLoad::Encode(noLang);
-    EXPECT_EQ(bytes[bytes.size() - 2], 0x0A);  // ObjectNull in place of the string
-
-    const ProgressData p(-3, 2147483647, 1, 9, 3'155'378'975'999'999'999, false);  // the largest DateTime
-    ProgressData q;
-    ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(p), q), SaveLoad::DecodeResult::Loaded);
-    EXPECT_EQ(q.Level(), -3);
-    EXPECT_EQ(q.Coins(), 2147483647);
-    EXPECT_EQ(q.ExitTime(), p.ExitTime());
-    EXPECT_FALSE(q.FirstLaunch());
-}
-
-TEST(SaveLoadFormat, EveryCutAndEveryBitFlipIsHandled) {
-    const Bytes files[] = {SaveLoad::Encode(ProgressData()), SaveLoad::Encode(InventoryData()),
-                           SaveLoad::Encode(SettingsData())};
-    for (int kind = 0; kind < 3; ++kind) {
-        const Bytes& whole = files[kind];
-        auto decode = [&](const Bytes& b, std::string* why) {
-            ProgressData p;
-            InventoryData i;
-            SettingsData s;
-            return kind == 0 ? SaveLoad::Decode(b, p, why) : kind == 1 ? SaveLoad::Decode(b, i, why) : SaveLoad::Decode(b, s, why);
-        };
-        for (size_t cut = 0; cut < whole.size(); ++cut) {
-            std::string why;
-            EXPECT_EQ(decode(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), &why),
-                      SaveLoad::DecodeResult::Undecodable)
-                << kind << " cut at " << cut;
-            EXPECT_FALSE(why.empty());
-        }
-        for (size_t i = 0; i < whole.size(); ++i)
-            for (int bit = 0; bit < 8; ++bit) {
-                Bytes flipped = whole;
-                flipped[i] ^= static_cast<std::uint8_t>(1 << bit);
-                decode(flipped, nullptr);  // any outcome but a crash
-            }
-    }
 }
 
 // A damaged file: kept aside, replaced by the defaults; the others still load.
 TEST_F(SaveLoadTest, UndecodableFilesAreKeptAsideAndReplacedByDefaults) {
-    const Bytes settings = SaveLoad::Encode(SettingsData(false, false, "it"));
-    Bytes flipped = SaveLoad::Encode(Stored());
+    const Bytes settings = SaveFormat::Encode(SettingsData(false, false, "it"));
+    Bytes flipped = SaveFormat::Encode(Stored());
     flipped[flipped.size() - 1] = 0x42;  // no MessageEnd
-    Bytes otherClass = SaveLoad::Encode(Stored());
+    Bytes otherClass = SaveFormat::Encode(Stored());
     const std::string needle = "GameController+ProgressData", other = "GameController+ProgressDatb";
     std::copy(other.begin(), other.end(), std::search(otherClass.begin(), otherClass.end(), needle.begin(), needle.end()));
     struct Case {
@@ -464,41 +389,8 @@ TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     // Once writing works again a later failure is reported afresh.
     fs::remove(SaveLoad::ProgressPath() + ".tmp");
     SaveLoad::SaveProgress(Stored());
-    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveLoad::Encode(Stored()));
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(Stored()));
     fs::create_directory(SaveLoad::ProgressPath() + ".tmp");
     SaveLoad::SaveProgress(Stored());
     EXPECT_EQ(log.Lines().size(), 2u);
-}
-
-// Files kept in the source tree for the independent Python reader; they must
-// stay what the encoder writes. HARROWMERE_UPDATE_GOLDEN=1 rewrites them.
-TEST(SaveLoadFormat, GoldenFilesMatchTheEncoder) {
-    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
-    ASSERT_NE(src, nullptr);
-    const std::string dir = std::string(src) + "/tests/data/nrbf/saves/";
-    InventoryData inv;
-    inv.unlockedCells = 7;
-    inv.boughtSoldiers = 12;
-    inv.data = {{0, "Soldier_3"}, {1, ""}, {2, "Soldier_3"}, {3, "Soldier_1"}, {4, ""}, {5, ""}, {6, "Soldier_2"}};
-    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};
-    SettingsData noLang(false, true, "");
-    noLang.ClearLangCode();
-    engine::Platform::SetFixedLocalTicks(kNow);
-    const std::pair<const char*, Bytes> files[] = {
-        {"progress_default.dat", SaveLoad::Encode(ProgressData())},
-        {"progress.dat", SaveLoad::Encode(ProgressData(7, 1234, 3, 2, kNow - 5000, false))},
-        {"inventory_default.dat", SaveLoad::Encode(InventoryData())},
-        {"inventory.dat", SaveLoad::Encode(inv)},
-        {"settings_default.dat", SaveLoad::Encode(SettingsData())},
-        {"settings_nolang.dat", SaveLoad::Encode(noLang)},
-    };
-    engine::Platform::SetFixedLocalTicks(0);
-    const bool update = std::getenv("HARROWMERE_UPDATE_GOLDEN") != nullptr;
-    for (const auto& [name, bytes] : files) {
-        if (update) {
-            fs::create_directories(dir);
-            WriteFile(dir + name, bytes);
-        }
-        EXPECT_EQ(ReadFile(dir + name), bytes) << name;
-    }
 }
