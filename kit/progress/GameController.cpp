@@ -51,7 +51,9 @@ void GameController::SetCoins(int value) {
     const int old = Coins();
     if (value == old) return;
     Progress().SetCoins(value);
-    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, value - old);
+    // A damaged balance and a negative price can make the jump wider than
+    // an int: the difference is taken in 64 bits and held within the range.
+    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, Saturate(static_cast<std::int64_t>(value) - old));
     Save();
 }
 

@@ -17,7 +17,7 @@ public:
     using ProgressData = GameKit::ProgressData;
 
     static inline engine::Event<GameStates> onGameStateChanged;
-    // (new value, new value - old value)
+    // (new value, new value - old value held within the int range)
     static inline engine::Event<int, int> onCoinsChanged;
     static inline engine::Event<> onDamageChanged;
 

@@ -29,6 +29,15 @@ Held& Records() {
     return held;
 }
 
+SaveLoad::FileStats& StatsOf(SaveLoad::File file) {
+    static SaveLoad::FileStats stats[3];
+    return stats[static_cast<int>(file)];
+}
+
+SaveLoad::File FileOf(const GameKit::ProgressData&) { return SaveLoad::File::Progress; }
+SaveLoad::File FileOf(const GameKit::InventoryData&) { return SaveLoad::File::Inventory; }
+SaveLoad::File FileOf(const GameKit::SettingsData&) { return SaveLoad::File::Settings; }
+
 // Paths whose write failure has been logged; a success there re-arms it.
 std::set<std::string>& Reported() {
     static std::set<std::string> reported;
@@ -46,7 +55,9 @@ void ReportFailure(const std::string& path, const std::string& what) {
 
 template <class Record>
 void Save(const Record& record, const std::string& path) {
+    SaveLoad::FileStats& stats = StatsOf(FileOf(record));
     const std::string failure = engine::Files::WriteAtomic(path, SaveFormat::Encode(record));
+    ++(failure.empty() ? stats.written : stats.failed);
     if (failure.empty()) {
         Reported().erase(path);
         Reported().erase(FolderOf(path));
@@ -99,9 +110,20 @@ void SaveLoad::Init() {
     LoadOrCreate(held.settings, SettingsPath());
 }
 
-void SaveLoad::SaveProgress(const GameKit::ProgressData& data) { Save(data, ProgressPath()); }
-void SaveLoad::SaveInventory(const GameKit::InventoryData& data) { Save(data, InventoryPath()); }
-void SaveLoad::SaveSettings(const GameKit::SettingsData& data) { Save(data, SettingsPath()); }
+void SaveLoad::SaveProgress(const GameKit::ProgressData& data) {
+    ++StatsOf(File::Progress).saves;
+    Save(data, ProgressPath());
+}
+void SaveLoad::SaveInventory(const GameKit::InventoryData& data) {
+    ++StatsOf(File::Inventory).saves;
+    Save(data, InventoryPath());
+}
+void SaveLoad::SaveSettings(const GameKit::SettingsData& data) {
+    ++StatsOf(File::Settings).saves;
+    Save(data, SettingsPath());
+}
+
+SaveLoad::FileStats SaveLoad::Stats(File file) { return StatsOf(file); }
 
 const GameKit::ProgressData& SaveLoad::ProgressData() { return Records().progress; }
 const GameKit::InventoryData& SaveLoad::InventoryData() { return Records().inventory; }
@@ -115,6 +137,7 @@ std::string SaveLoad::SettingsPath() { return DirPath() + "/settings.dat"; }
 void SaveLoad::ResetForTests() {
     Records() = Held{};
     Reported().clear();
+    for (const File file : {File::Inventory, File::Progress, File::Settings}) StatsOf(file) = {};
 }
 
 }  // namespace Oskvane::GameKit

@@ -7,6 +7,7 @@
 // torn file). A file that cannot be decoded is kept as <file>.corrupt and the
 // defaults are written; a file of another version is deleted. Write failures
 // are logged once and the game goes on with its values in memory.
+#include <cstdint>
 #include <string>
 
 #include "kit/progress/SaveRecords.h"
@@ -33,6 +34,15 @@ public:
     static std::string ProgressPath();
     static std::string InventoryPath();
     static std::string SettingsPath();
+
+    enum class File { Inventory, Progress, Settings };
+    // Counts since start-up (or the last reset), per file.
+    struct FileStats {
+        std::uint64_t saves = 0;    // records handed over by the owners
+        std::uint64_t written = 0;  // writes that reached the disk
+        std::uint64_t failed = 0;   // writes that failed
+    };
+    static FileStats Stats(File file);
 
     // Forgets the loaded records (tests start each case from the defaults).
     static void ResetForTests();
