@@ -3,8 +3,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "kit/progress/SaveDisk.h"
 #include "kit/progress/SaveFormat.h"
 
 namespace Oskvane::GameKit {
@@ -12,11 +12,15 @@ namespace Oskvane::GameKit {
 namespace {
 
 using DecodeResult = SaveFormat::DecodeResult;
+using ReadKind = SaveDisk::ReadResult::Kind;
 
 // A save file is well under a kilobyte; anything this large is not one of ours.
 constexpr std::uint64_t kMaxFileBytes = 1u << 20;
+// Copies set aside per file and reason: <file>.corrupt, <file>.corrupt.1 …
+// <file>.corrupt.99. Past that a damaged file stays where it is.
+constexpr int kMaxCopies = 100;
 
-// --- the files ------------------------------------------------------------
+// --- state -------------------------------------------------------------------
 
 struct Held {
     GameKit::ProgressData progress;
@@ -29,101 +33,182 @@ Held& Records() {
     return held;
 }
 
-SaveLoad::FileStats& StatsOf(SaveLoad::File file) {
-    static SaveLoad::FileStats stats[3];
-    return stats[static_cast<int>(file)];
+struct FileState {
+    SaveLoad::FileStats stats;
+    // A file that is there but was neither read nor set aside at start-up:
+    // writing it would destroy what it holds, so it is not written this session.
+    bool leftAlone = false;
+};
+
+struct Policy {
+    FileState files[3];
+    bool folderFailed = false;
+    // Paths (files or the folder) whose failure has been logged; a success
+    // there re-arms the warning.
+    std::set<std::string> reported;
+};
+
+Policy& State() {
+    static Policy policy;
+    return policy;
 }
+
+FileState& StateOf(SaveLoad::File file) { return State().files[static_cast<int>(file)]; }
 
 SaveLoad::File FileOf(const GameKit::ProgressData&) { return SaveLoad::File::Progress; }
 SaveLoad::File FileOf(const GameKit::InventoryData&) { return SaveLoad::File::Inventory; }
 SaveLoad::File FileOf(const GameKit::SettingsData&) { return SaveLoad::File::Settings; }
 
-// Paths whose write failure has been logged; a success there re-arms it.
-std::set<std::string>& Reported() {
-    static std::set<std::string> reported;
-    return reported;
+std::string PathOf(SaveLoad::File file) {
+    switch (file) {
+        case SaveLoad::File::Inventory: return SaveLoad::InventoryPath();
+        case SaveLoad::File::Progress: return SaveLoad::ProgressPath();
+        case SaveLoad::File::Settings: return SaveLoad::SettingsPath();
+    }
+    return {};
 }
+
+// --- logging once --------------------------------------------------------------
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-void ReportFailure(const std::string& path, const std::string& what) {
-    auto& reported = Reported();
+void ReportOnce(const std::string& path, const std::string& what) {
+    auto& reported = State().reported;
     if (reported.count(path) || reported.count(FolderOf(path))) return;
     reported.insert(path);
     engine::Log::Warning(what);
 }
 
-template <class Record>
-void Save(const Record& record, const std::string& path) {
-    SaveLoad::FileStats& stats = StatsOf(FileOf(record));
-    const std::string failure = engine::Files::WriteAtomic(path, SaveFormat::Encode(record));
-    ++(failure.empty() ? stats.written : stats.failed);
+void Rearm(const std::string& path) {
+    State().reported.erase(path);
+    State().reported.erase(FolderOf(path));
+}
+
+// --- writing ---------------------------------------------------------------------
+
+void Write(SaveLoad::File file, const std::string& path, const SaveFormat::Bytes& bytes) {
+    FileState& state = StateOf(file);
+    const std::string failure = SaveDisk::WriteAtomic(path, bytes);
     if (failure.empty()) {
-        Reported().erase(path);
-        Reported().erase(FolderOf(path));
+        ++state.stats.written;
+        Rearm(path);
         return;
     }
-    ReportFailure(path, "Cannot write save file '" + path + "': " + failure + "; the game goes on without saving it");
-}
-
-// Keeps an undecodable file for inspection instead of overwriting it.
-void MoveAside(const std::string& path, const std::string& why) {
-    const std::string aside = path + ".corrupt";
-    if (engine::Files::Rename(path, aside))
-        engine::Log::Warning("Save file '" + path + "' cannot be read (" + why + "); kept as '" + aside +
-                             "', defaults written");
-    else
-        engine::Log::Warning("Save file '" + path + "' cannot be read (" + why + ") nor moved aside");
+    ++state.stats.failed;
+    ReportOnce(path, "Cannot write save file '" + path + "': " + failure +
+                         "; the game goes on and tries again with the next save");
 }
 
 template <class Record>
-bool Load(Record& record, const std::string& path) {
-    if (!engine::Files::Exists(path)) return false;
-    const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes);
-    Record decoded;
-    std::string why = "cannot be read, or larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    const auto result = bytes ? SaveFormat::Decode(*bytes, decoded, &why) : DecodeResult::Undecodable;
-    switch (result) {
-        case DecodeResult::Loaded: record = std::move(decoded); return true;
-        case DecodeResult::OtherVersion:
-            if (!engine::Files::Remove(path)) ReportFailure(path, "Cannot delete save file '" + path + "' of another version");
-            return false;
-        case DecodeResult::Undecodable: MoveAside(path, why); return false;
+void Save(const Record& record) {
+    const SaveLoad::File file = FileOf(record);
+    FileState& state = StateOf(file);
+    const std::string path = PathOf(file);
+    ++state.stats.saves;
+    if (state.leftAlone) {
+        ++state.stats.withheld;
+        ReportOnce(path, "Save file '" + path + "' was left as it is at start-up; changes to it are not saved");
+        return;
     }
-    return false;
+    Write(file, path, SaveFormat::Encode(record));
+}
+
+// --- loading ---------------------------------------------------------------------
+
+// Moves the file to the first free name of <path><suffix>, <path><suffix>.1, …;
+// the name it took, or "" when it could not be moved.
+std::string SetAside(const std::string& path, const std::string& suffix) {
+    for (int n = 0; n < kMaxCopies; ++n) {
+        const std::string aside = path + suffix + (n ? "." + std::to_string(n) : "");
+        if (SaveDisk::Exists(aside)) continue;
+        return SaveDisk::Rename(path, aside) ? aside : std::string();
+    }
+    return {};
+}
+
+// The file stays as it is and the game runs with the defaults in memory.
+void LeaveAlone(SaveLoad::File file, const std::string& path, const std::string& why) {
+    StateOf(file).leftAlone = true;
+    engine::Log::Warning("Save file '" + path + "' " + why +
+                         "; it is left as it is, and the game runs with the defaults and does not save it");
+}
+
+// A file that is not what this build can read goes aside before the defaults
+// take its place; one that cannot go aside is never written over.
+bool ReplaceWithDefaults(SaveLoad::File file, const std::string& path, const std::string& suffix,
+                         const std::string& why) {
+    const std::string aside = SetAside(path, suffix);
+    if (aside.empty()) {
+        LeaveAlone(file, path, why + " and cannot be set aside");
+        return false;
+    }
+    engine::Log::Warning("Save file '" + path + "' " + why + "; kept as '" + aside + "', defaults written");
+    return true;
+}
+
+enum class Loaded { Yes, UseDefaults, LeftAlone };
+
+template <class Record>
+Loaded Load(Record& record, SaveLoad::File file, const std::string& path) {
+    SaveDisk::ReadResult read = SaveDisk::Read(path, kMaxFileBytes);
+    switch (read.kind) {
+        case ReadKind::Missing: return Loaded::UseDefaults;
+        case ReadKind::CannotOpen: LeaveAlone(file, path, "cannot be opened (" + read.why + ")"); return Loaded::LeftAlone;
+        case ReadKind::TooLarge:
+            return ReplaceWithDefaults(file, path, ".corrupt", "cannot be read (" + read.why + ")") ? Loaded::UseDefaults
+                                                                                                 : Loaded::LeftAlone;
+        case ReadKind::Read: break;
+    }
+    Record decoded;
+    std::string why;
+    switch (SaveFormat::Decode(read.bytes, decoded, &why)) {
+        case DecodeResult::Loaded: record = std::move(decoded); return Loaded::Yes;
+        // Another version is not migrated: the defaults replace it.
+        case DecodeResult::OtherVersion:
+            return ReplaceWithDefaults(file, path, ".other-version", "is of another version (" + why + ")")
+                       ? Loaded::UseDefaults
+                       : Loaded::LeftAlone;
+        case DecodeResult::Undecodable:
+            return ReplaceWithDefaults(file, path, ".corrupt", "cannot be read (" + why + ")") ? Loaded::UseDefaults
+                                                                                             : Loaded::LeftAlone;
+    }
+    return Loaded::LeftAlone;
 }
 
 template <class Record>
-void LoadOrCreate(Record& record, const std::string& path) {
-    if (!Load(record, path)) Save(record, path);
+void LoadOrCreate(Record& record) {
+    const SaveLoad::File file = FileOf(record);
+    const std::string path = PathOf(file);
+    if (Load(record, file, path) == Loaded::UseDefaults) Write(file, path, SaveFormat::Encode(record));
 }
 
 }  // namespace
 
+// --- SaveLoad --------------------------------------------------------------------
+
 void SaveLoad::Init() {
     const std::string dir = DirPath();
-    if (!engine::Files::IsDirectory(dir) && !engine::Files::CreateDirectories(dir))
-        ReportFailure(dir, "Cannot create the save folder '" + dir + "'; the game goes on without saving");
+    if (!SaveDisk::MakeFolder(dir)) {
+        State().folderFailed = true;
+        ReportOnce(dir, "Cannot create the save folder '" + dir + "'; the game goes on without saving");
+    }
     Held& held = Records();
-    LoadOrCreate(held.inventory, InventoryPath());
-    LoadOrCreate(held.progress, ProgressPath());
-    LoadOrCreate(held.settings, SettingsPath());
+    LoadOrCreate(held.inventory);
+    LoadOrCreate(held.progress);
+    LoadOrCreate(held.settings);
 }
 
-void SaveLoad::SaveProgress(const GameKit::ProgressData& data) {
-    ++StatsOf(File::Progress).saves;
-    Save(data, ProgressPath());
-}
-void SaveLoad::SaveInventory(const GameKit::InventoryData& data) {
-    ++StatsOf(File::Inventory).saves;
-    Save(data, InventoryPath());
-}
-void SaveLoad::SaveSettings(const GameKit::SettingsData& data) {
-    ++StatsOf(File::Settings).saves;
-    Save(data, SettingsPath());
-}
+void SaveLoad::SaveProgress(const GameKit::ProgressData& data) { Save(data); }
+void SaveLoad::SaveInventory(const GameKit::InventoryData& data) { Save(data); }
+void SaveLoad::SaveSettings(const GameKit::SettingsData& data) { Save(data); }
 
-SaveLoad::FileStats SaveLoad::Stats(File file) { return StatsOf(file); }
+SaveLoad::FileStats SaveLoad::Stats(File file) { return StateOf(file).stats; }
+
+int SaveLoad::SaveErrors() {
+    std::uint64_t errors = State().folderFailed ? 1 : 0;
+    for (const FileState& f : State().files) errors += f.stats.failed + f.stats.withheld;
+    return static_cast<int>(std::min<std::uint64_t>(errors, 0x7FFFFFFF));
+}
 
 const GameKit::ProgressData& SaveLoad::ProgressData() { return Records().progress; }
 const GameKit::InventoryData& SaveLoad::InventoryData() { return Records().inventory; }
@@ -136,8 +221,7 @@ std::string SaveLoad::SettingsPath() { return DirPath() + "/settings.dat"; }
 
 void SaveLoad::ResetForTests() {
     Records() = Held{};
-    Reported().clear();
-    for (const File file : {File::Inventory, File::Progress, File::Settings}) StatsOf(file) = {};
+    State() = Policy{};
 }
 
 }  // namespace Oskvane::GameKit

@@ -1,12 +1,21 @@
 #pragma once
 // Persistence of the three saved records, one MS-NRBF file each under
 // <persistent data folder>/save: the disk policy. The bytes themselves are
-// SaveFormat's. Init reads them at start-up (or writes the
-// defaults); afterwards the owners hand over fresh records to save.
-// A save replaces the file atomically (the old record or the new one, never a
-// torn file). A file that cannot be decoded is kept as <file>.corrupt and the
-// defaults are written; a file of another version is deleted. Write failures
-// are logged once and the game goes on with its values in memory.
+// SaveFormat's, the file operations SaveDisk's.
+//
+// Init reads the files at start-up, or writes the defaults where a file is
+// missing; afterwards the owners hand over fresh records to save. A save
+// replaces the file atomically: the old record or the new one, never a torn
+// file. What is there but is not a record of this build is never lost:
+// - damaged (undecodable, or too large to be a save): moved to
+//   <file>.corrupt, or the first free <file>.corrupt.N, then the defaults are
+//   written;
+// - of another version: moved to <file>.other-version[.N], then the defaults;
+// - cannot be opened (no permission, a folder or a pipe in its place), or
+//   damaged and cannot be moved aside: left as it is; the game runs with the
+//   defaults in memory and does not write that file this session.
+// A failed write is logged once until a write there works again, tried again
+// with every later save, and counted in SaveErrors.
 #include <cstdint>
 #include <string>
 
@@ -38,13 +47,17 @@ public:
     enum class File { Inventory, Progress, Settings };
     // Counts since start-up (or the last reset), per file.
     struct FileStats {
-        std::uint64_t saves = 0;    // records handed over by the owners
-        std::uint64_t written = 0;  // writes that reached the disk
-        std::uint64_t failed = 0;   // writes that failed
+        std::uint64_t saves = 0;     // records handed over by the owners
+        std::uint64_t written = 0;   // writes that reached the disk
+        std::uint64_t failed = 0;    // writes that failed
+        std::uint64_t withheld = 0;  // saves not written: the file was left as it is
     };
     static FileStats Stats(File file);
+    // Failed writes, withheld saves, and 1 for a save folder that could not
+    // be made: what did not reach the disk this session.
+    static int SaveErrors();
 
-    // Forgets the loaded records (tests start each case from the defaults).
+    // Forgets the loaded records and every count (tests start each case from the defaults).
     static void ResetForTests();
 };
 

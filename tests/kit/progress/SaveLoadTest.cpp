@@ -1,12 +1,18 @@
 // The three save files on a real disk, in a temporary data folder.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "kit/progress/SaveDisk.h"
 #include "kit/progress/SaveFormat.h"
 #include "kit/progress/SaveLoad.h"
 #include "tests/kit/progress/SaveTestSupport.h"
@@ -334,7 +340,9 @@ TEST_F(SaveLoadTest, EveryTruncationOfEveryFileAtStartUp) {
     engine::Log::SetEcho(true);
 }
 
-TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
+// The rule is kept (no migration: the defaults replace it), but the file
+// goes aside first: one flipped bit in its version must not lose the progress.
+TEST_F(SaveLoadTest, AnotherVersionIsSetAsideAndReplacedByDefaults) {
     for (const int version : {0, 2}) {
         SCOPED_TRACE(version);
         SaveLoad::ResetForTests();
@@ -343,12 +351,17 @@ TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
         ProgressData old = Stored();
         old.SetVersion(version);
         SaveLoad::SaveProgress(old);
+        const Bytes oldBytes = ReadFile(SaveLoad::ProgressPath());
+        engine::LogCapture log;
         SaveLoad::Init();
         ExpectDefaults(SaveLoad::ProgressData());
         EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), ExpectedDefaultProgress());
+        EXPECT_EQ(ReadFile(SaveLoad::ProgressPath() + ".other-version"), oldBytes);
         EXPECT_FALSE(fs::exists(SaveLoad::ProgressPath() + ".corrupt"));
         ExpectStoredInventory(SaveLoad::InventoryData());
         ExpectStoredSettings(SaveLoad::SettingsData());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("another version"), std::string::npos);
     }
     // The inventory is accepted with version 0 only.
     SaveLoad::ResetForTests();
@@ -358,6 +371,148 @@ TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
     SaveLoad::Init();
     ExpectDefaults(SaveLoad::InventoryData());
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), ExpectedDefaultInventory());
+}
+
+// A second damage must not replace the copy of the first; a name already
+// taken (even by a folder) is passed over.
+TEST_F(SaveLoadTest, EachDamagedFileKeepsANumberedCopy) {
+    WriteStoredRecords();
+    const std::string path = SaveLoad::ProgressPath();
+    fs::create_directory(path + ".corrupt");
+    WriteFile(path + ".corrupt/note", {7});
+    const Bytes damage[] = {{1, 2, 3}, {4, 5}, {}};
+    for (int i = 0; i < 3; ++i) {
+        SaveLoad::ResetForTests();
+        WriteFile(path, damage[i]);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        EXPECT_EQ(ReadFile(path), ExpectedDefaultProgress());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("kept as '" + path + ".corrupt." + std::to_string(i + 1) + "'"),
+                  std::string::npos);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(path + ".corrupt." + std::to_string(i + 1)), damage[i]) << i;
+    EXPECT_EQ(ReadFile(path + ".corrupt/note"), Bytes{7});
+}
+
+namespace {
+
+// Makes one operation fail on one path for as long as it lives.
+class InjectedFault {
+public:
+    InjectedFault(SaveDisk::Op op, std::string path) {
+        SaveDisk::SetFaultForTests([op, path](SaveDisk::Op o, const std::string& p) {
+            return o == op && p == path ? std::string("refused (injected)") : std::string();
+        });
+    }
+    ~InjectedFault() { SaveDisk::SetFaultForTests(nullptr); }
+};
+
+// What stands at a path: its type and, for a regular file, its bytes.
+std::string Snapshot(const std::string& path) {
+    std::error_code ec;
+    const auto type = fs::symlink_status(path, ec).type();
+    if (type != fs::file_type::regular) return "type " + std::to_string(static_cast<int>(type));
+    const Bytes b = ReadFile(path);
+    return "file " + std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+// A file that is there but cannot be read may hold the player's progress:
+// it is not taken for damage, not moved, and not written over by later saves.
+TEST_F(SaveLoadTest, AFileThatCannotBeOpenedIsLeftAloneAndNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+             WriteFile(p + "/inside", {1});
+         }},
+        {"a named pipe in its place", [](const std::string& p) {
+             fs::remove(p);
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         }},
+        {"an open error on an intact file", [](const std::string&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = SaveLoad::ProgressPath();
+        c.make(path);
+        const std::string before = Snapshot(path);
+        const InjectedFault fault(SaveDisk::Op::Read, path);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        ExpectStoredSettings(SaveLoad::SettingsData());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be opened"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find("left as it is"), std::string::npos);
+
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::SaveProgress(Stored());
+        EXPECT_EQ(Snapshot(path), before);
+        EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 2u);
+        EXPECT_EQ(SaveLoad::SaveErrors(), 2);
+        EXPECT_EQ(log.Lines().size(), 2u);  // one more line for the first withheld save
+    }
+}
+
+// The same through a real permission; root reads every file, so there the
+// open error is covered by the injected one above.
+TEST_F(SaveLoadTest, AFileWithoutReadPermissionIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    WriteStoredRecords();
+    const std::string path = SaveLoad::ProgressPath();
+    const Bytes before = ReadFile(path);
+    fs::permissions(path, fs::perms::none);
+    SaveLoad::Init();
+    SaveLoad::SaveProgress(ProgressData());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ExpectDefaults(SaveLoad::ProgressData());
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 1u);
+}
+
+TEST_F(SaveLoadTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        bool refuseRename;
+    };
+    for (const Case c : {Case{"the rename is refused", true}, Case{"every copy name is taken", false}}) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = SaveLoad::ProgressPath();
+        const Bytes damaged = {9, 9, 9};
+        WriteFile(path, damaged);
+        if (!c.refuseRename) {
+            WriteFile(path + ".corrupt", {});
+            for (int n = 1; n < 100; ++n) WriteFile(path + ".corrupt." + std::to_string(n), {});
+        }
+        const InjectedFault fault(SaveDisk::Op::Rename, c.refuseRename ? path : "");
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        EXPECT_EQ(ReadFile(path), damaged);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be set aside"), std::string::npos);
+        SaveLoad::SaveProgress(Stored());
+        EXPECT_EQ(ReadFile(path), damaged);
+        EXPECT_FALSE(fs::exists(path + ".corrupt.100"));
+        EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 1u);
+    }
 }
 
 TEST_F(SaveLoadTest, AFolderThatCannotBeCreatedIsLoggedOnceAndTheGameGoesOn) {
@@ -373,12 +528,13 @@ TEST_F(SaveLoadTest, AFolderThatCannotBeCreatedIsLoggedOnceAndTheGameGoesOn) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
     EXPECT_NE(log.Lines()[0].text.find("save folder"), std::string::npos);
+    EXPECT_GE(SaveLoad::SaveErrors(), 1);
 }
 
 TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     WriteStoredRecords();
     const Bytes before = ReadFile(SaveLoad::ProgressPath());
-    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");  // the temporary cannot be created
+    std::optional<InjectedFault> fault(std::in_place, SaveDisk::Op::Write, SaveLoad::ProgressPath());
     engine::LogCapture log;
     for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
@@ -387,10 +543,57 @@ TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     EXPECT_EQ(log.Lines().size(), 1u);
 
     // Once writing works again a later failure is reported afresh.
-    fs::remove(SaveLoad::ProgressPath() + ".tmp");
+    fault.reset();
     SaveLoad::SaveProgress(Stored());
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(Stored()));
-    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");
+    fault.emplace(SaveDisk::Op::Write, SaveLoad::ProgressPath());
     SaveLoad::SaveProgress(Stored());
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+namespace {
+
+// A disk that takes no more than `bytes` per file, as a full one does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+// A full disk: nothing is lost or torn, every failure counts, and the next
+// save after the disk has room again writes the newest values.
+TEST_F(SaveLoadTest, SavesOnAFullDiskFailWholeAndLaterSavesTryAgain) {
+    WriteStoredRecords();
+    const Bytes before = ReadFile(SaveLoad::ProgressPath());
+    engine::LogCapture log;
+    {
+        const FileSizeLimit full(16);
+        for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+    }
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
+    EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).failed, 3u);
+    EXPECT_EQ(SaveLoad::SaveErrors(), 3);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("File too large"), std::string::npos) << log.Lines()[0].text;
+
+    const std::uint64_t written = SaveLoad::Stats(SaveLoad::File::Progress).written;
+    SaveLoad::SaveProgress(ProgressData(1, 3, 0, 0, kNow, true));
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(ProgressData(1, 3, 0, 0, kNow, true)));
+    EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).written, written + 1);
+    for (const auto& entry : fs::directory_iterator(SaveLoad::DirPath()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
