@@ -454,6 +454,7 @@ void World::Quit() {
     EraseDeadObjects();
     CompactComponents();
     tasks_.clear();
+    ForEachSystem([](WorldSystem& s) { s.OnApplicationQuit(); });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -461,6 +462,7 @@ void World::SendApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
             c->OnApplicationPause(paused);
+    ForEachSystem([paused](WorldSystem& s) { s.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
@@ -468,6 +470,7 @@ void World::SendApplicationFocus(bool focused) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
             c->OnApplicationFocus(focused);
+    ForEachSystem([focused](WorldSystem& s) { s.OnApplicationFocus(focused); });
 }
 
 // --- routines and timers -----------------------------------------------------

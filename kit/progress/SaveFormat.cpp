@@ -408,13 +408,26 @@ bool ReadField(Decoder& d, const nrbf::Node& root, const Field<Record>& f, Recor
 
 // --- the three records ------------------------------------------------------------
 
+// Header, library and the record's class record: the same bytes for every
+// record of a type, so they are encoded once.
+template <class Record>
+const SaveFormat::Bytes& HeadOf() {
+    static const SaveFormat::Bytes head = [] {
+        nrbf::Writer w;
+        w.Header(1);
+        w.Library(kLibraryId, kLibraryName);
+        w.Class(1, RecordClass<Record>());
+        return w.Take();
+    }();
+    return head;
+}
+
 template <ISaveable Record>
 SaveFormat::Bytes SaveFormat::Encode(const Record& record) {
     nrbf::Writer w;
-    w.Reserve(1024);
-    w.Header(1);
-    w.Library(kLibraryId, kLibraryName);
-    w.Class(1, RecordClass<Record>());
+    const Bytes& head = HeadOf<Record>();
+    w.Reserve(head.size() + 64);
+    w.Append(head);
     ObjectPlan plan(w);
     for (const Field<Record>& f : Record::Schema().fields) WriteField(w, plan, f, record);
     plan.WriteLater();

@@ -1,11 +1,15 @@
 #include "kit/progress/SaveLoad.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "kit/progress/SaveDisk.h"
+#include "kit/progress/SaveFlushSystem.h"
 #include "kit/progress/SaveFormat.h"
+#include "kit/progress/SaveWriter.h"
 
 namespace Oskvane::GameKit {
 
@@ -34,15 +38,20 @@ Held& Records() {
 }
 
 struct FileState {
-    SaveLoad::FileStats stats;
+    std::uint64_t saves = 0;
+    std::uint64_t withheld = 0;
     // A file that is there but was neither read nor set aside at start-up:
     // writing it would destroy what it holds, so it is not written this session.
     bool leftAlone = false;
+    // The writer's counts as last taken in.
+    std::uint64_t seenWritten = 0;
+    std::uint64_t seenFailed = 0;
 };
 
 struct Policy {
     FileState files[3];
     bool folderFailed = false;
+    std::uint64_t seenGeneration = 0;
     // Paths (files or the folder) whose failure has been logged; a success
     // there re-arms the warning.
     std::set<std::string> reported;
@@ -54,6 +63,14 @@ Policy& State() {
 }
 
 FileState& StateOf(SaveLoad::File file) { return State().files[static_cast<int>(file)]; }
+
+// Lives until the process exits, and flushes then.
+SaveWriter& Writer() {
+    static SaveWriter writer(3, [](const std::string& path, const SaveWriter::Bytes& bytes) {
+        return SaveDisk::WriteAtomic(path, bytes);
+    });
+    return writer;
+}
 
 SaveLoad::File FileOf(const GameKit::ProgressData&) { return SaveLoad::File::Progress; }
 SaveLoad::File FileOf(const GameKit::InventoryData&) { return SaveLoad::File::Inventory; }
@@ -86,31 +103,42 @@ void Rearm(const std::string& path) {
 
 // --- writing ---------------------------------------------------------------------
 
-void Write(SaveLoad::File file, const std::string& path, const SaveFormat::Bytes& bytes) {
-    FileState& state = StateOf(file);
-    const std::string failure = SaveDisk::WriteAtomic(path, bytes);
-    if (failure.empty()) {
-        ++state.stats.written;
-        Rearm(path);
-        return;
+// Takes in what the writer has finished since the last look: a failure is
+// logged once, a write that works again re-arms the warning.
+void TakeInOutcomes() {
+    Policy& policy = State();
+    const std::uint64_t generation = Writer().Generation();
+    if (generation == policy.seenGeneration) return;
+    policy.seenGeneration = generation;
+    for (const SaveLoad::File file : {SaveLoad::File::Inventory, SaveLoad::File::Progress, SaveLoad::File::Settings}) {
+        const SaveWriter::Outcomes o = Writer().OutcomesOf(static_cast<int>(file));
+        FileState& state = StateOf(file);
+        if (o.failed > state.seenFailed) {
+            const std::string path = PathOf(file);
+            ReportOnce(path, "Cannot write save file '" + path + "': " + o.lastFailure +
+                                 "; the game goes on and tries again with the next save");
+        }
+        if (o.written > state.seenWritten && !o.lastWriteFailed && !policy.reported.empty()) Rearm(PathOf(file));
+        state.seenFailed = o.failed;
+        state.seenWritten = o.written;
     }
-    ++state.stats.failed;
-    ReportOnce(path, "Cannot write save file '" + path + "': " + failure +
-                         "; the game goes on and tries again with the next save");
+}
+
+template <class Record>
+void Write(const Record& record) {
+    const SaveLoad::File file = FileOf(record);
+    Writer().Submit(static_cast<int>(file), PathOf(file), SaveFormat::Encode(record));
 }
 
 template <class Record>
 void Save(const Record& record) {
-    const SaveLoad::File file = FileOf(record);
-    FileState& state = StateOf(file);
-    const std::string path = PathOf(file);
-    ++state.stats.saves;
-    if (state.leftAlone) {
-        ++state.stats.withheld;
-        ReportOnce(path, "Save file '" + path + "' was left as it is at start-up; changes to it are not saved");
-        return;
-    }
-    Write(file, path, SaveFormat::Encode(record));
+    TakeInOutcomes();
+    FileState& state = StateOf(FileOf(record));
+    ++state.saves;
+    if (!state.leftAlone) return Write(record);
+    ++state.withheld;
+    const std::string path = PathOf(FileOf(record));
+    ReportOnce(path, "Save file '" + path + "' was left as it is at start-up; changes to it are not saved");
 }
 
 // --- loading ---------------------------------------------------------------------
@@ -178,8 +206,7 @@ Loaded Load(Record& record, SaveLoad::File file, const std::string& path) {
 template <class Record>
 void LoadOrCreate(Record& record) {
     const SaveLoad::File file = FileOf(record);
-    const std::string path = PathOf(file);
-    if (Load(record, file, path) == Loaded::UseDefaults) Write(file, path, SaveFormat::Encode(record));
+    if (Load(record, file, PathOf(file)) == Loaded::UseDefaults) Write(record);
 }
 
 }  // namespace
@@ -187,6 +214,7 @@ void LoadOrCreate(Record& record) {
 // --- SaveLoad --------------------------------------------------------------------
 
 void SaveLoad::Init() {
+    Writer().Flush();  // nothing handed over earlier may land after the files are read
     const std::string dir = DirPath();
     if (!SaveDisk::MakeFolder(dir)) {
         State().folderFailed = true;
@@ -196,18 +224,40 @@ void SaveLoad::Init() {
     LoadOrCreate(held.inventory);
     LoadOrCreate(held.progress);
     LoadOrCreate(held.settings);
+    Flush();
+    if (engine::World::HasCurrent()) engine::World::Current().GetSystem<SaveFlushSystem>();
+}
+
+bool SaveLoad::Flush() {
+    const bool durable = Writer().Flush();
+    TakeInOutcomes();
+    return durable;
 }
 
 void SaveLoad::SaveProgress(const GameKit::ProgressData& data) { Save(data); }
 void SaveLoad::SaveInventory(const GameKit::InventoryData& data) { Save(data); }
 void SaveLoad::SaveSettings(const GameKit::SettingsData& data) { Save(data); }
 
-SaveLoad::FileStats SaveLoad::Stats(File file) { return StateOf(file).stats; }
+SaveLoad::FileStats SaveLoad::Stats(File file) {
+    const FileState& state = StateOf(file);
+    const SaveWriter::Outcomes o = Writer().OutcomesOf(static_cast<int>(file));
+    return {state.saves, o.written, o.failed, state.withheld};
+}
 
 int SaveLoad::SaveErrors() {
     std::uint64_t errors = State().folderFailed ? 1 : 0;
-    for (const FileState& f : State().files) errors += f.stats.failed + f.stats.withheld;
+    for (const File file : {File::Inventory, File::Progress, File::Settings}) {
+        const FileStats stats = Stats(file);
+        errors += stats.failed + stats.withheld;
+    }
     return static_cast<int>(std::min<std::uint64_t>(errors, 0x7FFFFFFF));
+}
+
+void SaveLoad::SetWrittenHook(std::function<void(File, std::span<const std::uint8_t>)> hook) {
+    if (!hook) return Writer().SetWrittenHook(nullptr);
+    Writer().SetWrittenHook([hook = std::move(hook)](int file, const SaveWriter::Bytes& bytes) {
+        hook(static_cast<File>(file), bytes);
+    });
 }
 
 const GameKit::ProgressData& SaveLoad::ProgressData() { return Records().progress; }
@@ -220,6 +270,7 @@ std::string SaveLoad::InventoryPath() { return DirPath() + "/inventory.dat"; }
 std::string SaveLoad::SettingsPath() { return DirPath() + "/settings.dat"; }
 
 void SaveLoad::ResetForTests() {
+    Writer().ResetOutcomes();
     Records() = Held{};
     State() = Policy{};
 }

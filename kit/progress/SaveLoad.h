@@ -16,7 +16,16 @@
 //   defaults in memory and does not write that file this session.
 // A failed write is logged once until a write there works again, tried again
 // with every later save, and counted in SaveErrors.
+//
+// Saves never wait for the disk: each is encoded at once and written by the
+// save writer's thread, the newest record of each file first (SaveWriter).
+// Init ends with everything on disk, and a Flush makes it so at any moment;
+// the world's pause, focus loss, quit and scene change flush by themselves
+// once Init has run with that world current. Everything but the writer runs
+// on the main thread.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "kit/progress/SaveRecords.h"
@@ -30,9 +39,15 @@ public:
     // Start-up, once, before the first scene: inventory, progress, settings.
     static void Init();
 
+    // Encode the record at once and hand it to the save writer; the durable
+    // write follows off the caller's thread (SaveWriter).
     static void SaveProgress(const GameKit::ProgressData& data);
     static void SaveInventory(const GameKit::InventoryData& data);
     static void SaveSettings(const GameKit::SettingsData& data);
+    // Blocks until every record handed over so far is on disk or has failed;
+    // true when each file's newest record is on disk. Runs by itself at the
+    // world's pause, focus loss, quit and scene change, and at process exit.
+    static bool Flush();
 
     // The records as read at start-up; never changed by later saves.
     static const GameKit::ProgressData& ProgressData();
@@ -56,6 +71,10 @@ public:
     // Failed writes, withheld saves, and 1 for a save folder that could not
     // be made: what did not reach the disk this session.
     static int SaveErrors();
+
+    // Runs on the writer's thread after each write that reached the disk
+    // (benchmarks, probes); it must not save.
+    static void SetWrittenHook(std::function<void(File file, std::span<const std::uint8_t> bytes)> hook);
 
     // Forgets the loaded records and every count (tests start each case from the defaults).
     static void ResetForTests();

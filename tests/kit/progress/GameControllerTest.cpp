@@ -58,12 +58,14 @@ protected:
         bool operator==(const SaveMark&) const = default;
     };
     static SaveMark Mark() {
+        SaveLoad::Flush();
         struct stat st {};
         EXPECT_EQ(::stat(SaveLoad::ProgressPath().c_str(), &st), 0);
         return {SaveLoad::Stats(SaveLoad::File::Progress).saves, st.st_ino};
     }
     // The progress record as the file holds it now.
     static ProgressData Stored() {
+        SaveLoad::Flush();
         ProgressData p;
         EXPECT_EQ(SaveFormat::Decode(engine::Files::ReadAll(SaveLoad::ProgressPath()).value_or(engine::Files::Bytes{}), p),
                   SaveFormat::DecodeResult::Loaded);

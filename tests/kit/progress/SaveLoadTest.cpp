@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "kit/progress/SaveDisk.h"
 #include "kit/progress/SaveFormat.h"
@@ -47,6 +49,7 @@ protected:
         SaveLoad::SaveProgress(Stored());
         SaveLoad::SaveInventory(StoredInventory());
         SaveLoad::SaveSettings(SettingsData(false, true, "de"));
+        SaveLoad::Flush();
     }
     static ProgressData Stored() { return ProgressData(7, 1234, 3, 2, kNow - 5000, false); }
     static InventoryData StoredInventory() {
@@ -252,6 +255,7 @@ TEST_F(SaveLoadTest, StoredFilesAreLoadedAndHeldRecordsKeepTheirStartUpValues) {
     inv.data[0] = "";
     SaveLoad::SaveInventory(inv);
     SaveLoad::SaveSettings(SettingsData(true, false, "fr"));
+    EXPECT_TRUE(SaveLoad::Flush());
     ExpectStoredProgress(SaveLoad::ProgressData());
     ExpectStoredInventory(SaveLoad::InventoryData());
     ExpectStoredSettings(SaveLoad::SettingsData());
@@ -264,8 +268,10 @@ TEST_F(SaveLoadTest, StoredFilesAreLoadedAndHeldRecordsKeepTheirStartUpValues) {
 TEST_F(SaveLoadTest, SavingTheSameRecordAgainGivesTheSameBytes) {
     fs::create_directories(SaveLoad::DirPath());
     SaveLoad::SaveInventory(StoredInventory());
+    SaveLoad::Flush();
     const Bytes first = ReadFile(SaveLoad::InventoryPath());
     SaveLoad::SaveInventory(StoredInventory());
+    SaveLoad::Flush();
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), first);
     // And a file read back and saved again is unchanged.
     InventoryData loaded;
@@ -351,6 +357,7 @@ TEST_F(SaveLoadTest, AnotherVersionIsSetAsideAndReplacedByDefaults) {
         ProgressData old = Stored();
         old.SetVersion(version);
         SaveLoad::SaveProgress(old);
+        SaveLoad::Flush();
         const Bytes oldBytes = ReadFile(SaveLoad::ProgressPath());
         engine::LogCapture log;
         SaveLoad::Init();
@@ -459,6 +466,7 @@ TEST_F(SaveLoadTest, AFileThatCannotBeOpenedIsLeftAloneAndNeverWrittenOver) {
 
         SaveLoad::SaveProgress(Stored());
         SaveLoad::SaveProgress(Stored());
+        SaveLoad::Flush();
         EXPECT_EQ(Snapshot(path), before);
         EXPECT_FALSE(fs::exists(path + ".corrupt"));
         EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 2u);
@@ -509,6 +517,7 @@ TEST_F(SaveLoadTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].text.find("cannot be set aside"), std::string::npos);
         SaveLoad::SaveProgress(Stored());
+        SaveLoad::Flush();
         EXPECT_EQ(ReadFile(path), damaged);
         EXPECT_FALSE(fs::exists(path + ".corrupt.100"));
         EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 1u);
@@ -537,17 +546,21 @@ TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     std::optional<InjectedFault> fault(std::in_place, SaveDisk::Op::Write, SaveLoad::ProgressPath());
     engine::LogCapture log;
     for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+    EXPECT_FALSE(SaveLoad::Flush());
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
     EXPECT_EQ(log.Lines().size(), 1u);
     SaveLoad::SaveSettings(SettingsData());  // another file is unaffected
+    SaveLoad::Flush();
     EXPECT_EQ(log.Lines().size(), 1u);
 
     // Once writing works again a later failure is reported afresh.
     fault.reset();
     SaveLoad::SaveProgress(Stored());
+    EXPECT_TRUE(SaveLoad::Flush());
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(Stored()));
     fault.emplace(SaveDisk::Op::Write, SaveLoad::ProgressPath());
     SaveLoad::SaveProgress(Stored());
+    SaveLoad::Flush();
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
@@ -582,7 +595,10 @@ TEST_F(SaveLoadTest, SavesOnAFullDiskFailWholeAndLaterSavesTryAgain) {
     engine::LogCapture log;
     {
         const FileSizeLimit full(16);
-        for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+        for (int coins = 0; coins < 3; ++coins) {
+            SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+            EXPECT_FALSE(SaveLoad::Flush());
+        }
     }
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
     EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).failed, 3u);
@@ -592,8 +608,42 @@ TEST_F(SaveLoadTest, SavesOnAFullDiskFailWholeAndLaterSavesTryAgain) {
 
     const std::uint64_t written = SaveLoad::Stats(SaveLoad::File::Progress).written;
     SaveLoad::SaveProgress(ProgressData(1, 3, 0, 0, kNow, true));
+    EXPECT_TRUE(SaveLoad::Flush());
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(ProgressData(1, 3, 0, 0, kNow, true)));
     EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).written, written + 1);
     for (const auto& entry : fs::directory_iterator(SaveLoad::DirPath()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The moments a player may leave make every save durable before they return;
+// the disk here takes a tenth of a second a write, so without the flush the
+// newest record would still be on its way.
+TEST_F(SaveLoadTest, PauseFocusLossSceneChangeAndQuitMakeTheSavesDurable) {
+    engine::World world;
+    world.RegisterScene("Empty", [](engine::World&) {});
+    SaveLoad::Init();
+    SaveDisk::SetFaultForTests([](SaveDisk::Op op, const std::string&) {
+        if (op == SaveDisk::Op::Write) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return std::string();
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> moment;
+    };
+    const Case cases[] = {
+        {"pause", [&] { world.SendApplicationPause(true); }},
+        {"focus loss", [&] { world.SendApplicationFocus(false); }},
+        {"scene change", [&] { world.LoadSceneNow(0); }},
+        {"quit", [&] { world.Quit(); }},
+    };
+    int coins = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::SaveProgress(ProgressData(0, ++coins, 0, 0, kNow, true));
+        c.moment();
+        ProgressData stored;
+        ASSERT_EQ(SaveFormat::Decode(ReadFile(SaveLoad::ProgressPath()), stored), SaveFormat::DecodeResult::Loaded);
+        EXPECT_EQ(stored.Coins(), coins);
+    }
+    SaveDisk::SetFaultForTests(nullptr);
 }

@@ -46,8 +46,10 @@ TEST_F(SettingsTest, EverySetSavesAllThreeValues) {
     EXPECT_EQ(Settings::LangCode(), "fr");
 
     // Setting an unchanged value still writes the file.
+    SaveLoad::Flush();
     ASSERT_TRUE(engine::Files::Remove(SaveLoad::SettingsPath()));
     Settings::SetLangCode("fr");
+    SaveLoad::Flush();
     EXPECT_TRUE(engine::Files::Exists(SaveLoad::SettingsPath()));
 }
 
