@@ -181,6 +181,25 @@ private:
     std::deque<std::function<void()>> later_;
 };
 
+// The dictionary's pairs, in key order. They are structs: written inline
+// under negative ids, the first one with the metadata the others point at.
+void WritePairs(nrbf::Writer& w, ObjectPlan& plan, std::int32_t id, const std::map<int, std::string>& map) {
+    const std::int32_t length[] = {static_cast<std::int32_t>(map.size())};
+    w.BinaryArray(id, nrbf::BinaryArrayType::Single, length, {}, TypeInfo::SystemClass(kPairType));
+    std::int32_t firstPairId = 0;
+    for (const auto& [key, value] : map) {
+        const std::int32_t pairId = -plan.Next();
+        if (firstPairId == 0) {
+            firstPairId = pairId;
+            w.Class(pairId, PairClass());
+        } else {
+            w.ClassWithId(pairId, firstPairId);
+        }
+        w.Int32(key);
+        plan.String(value);
+    }
+}
+
 // The platform's Dictionary<int, string>: modification count, comparer,
 // bucket count, then its pairs as an array of structs.
 void WriteDictionary(nrbf::Writer& w, ObjectPlan& plan, std::int32_t id, const std::map<int, std::string>& map) {
@@ -194,25 +213,7 @@ void WriteDictionary(nrbf::Writer& w, ObjectPlan& plan, std::int32_t id, const s
     if (count > 0) w.MemberReference(pairsId);
 
     plan.Later([&w, comparerId] { w.Class(comparerId, ComparerClass()); });
-    if (count == 0) return;
-    plan.Later([&w, &plan, &map, pairsId, count] {
-        const std::int32_t length[] = {count};
-        w.BinaryArray(pairsId, nrbf::BinaryArrayType::Single, length, {}, TypeInfo::SystemClass(kPairType));
-        // The pairs are structs: written inline under negative ids, the first
-        // one with the metadata the others point at.
-        std::int32_t firstPairId = 0;
-        for (const auto& [key, value] : map) {
-            const std::int32_t pairId = -plan.Next();
-            if (firstPairId == 0) {
-                firstPairId = pairId;
-                w.Class(pairId, PairClass());
-            } else {
-                w.ClassWithId(pairId, firstPairId);
-            }
-            w.Int32(key);
-            plan.String(value);
-        }
-    });
+    if (count > 0) plan.Later([&w, &plan, &map, pairsId] { WritePairs(w, plan, pairsId, map); });
 }
 
 // The platform's List<string>: item array (grown as the platform grows it),

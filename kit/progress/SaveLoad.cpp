@@ -154,53 +154,39 @@ std::string SetAside(const std::string& path, const std::string& suffix) {
     return {};
 }
 
+enum class Loaded { Yes, UseDefaults, LeftAlone };
+
 // The file stays as it is and the game runs with the defaults in memory.
-void LeaveAlone(SaveLoad::File file, const std::string& path, const std::string& why) {
+Loaded LeaveAlone(SaveLoad::File file, const std::string& path, const std::string& why) {
     StateOf(file).leftAlone = true;
     engine::Log::Warning("Save file '" + path + "' " + why +
                          "; it is left as it is, and the game runs with the defaults and does not save it");
+    return Loaded::LeftAlone;
 }
 
-// A file that is not what this build can read goes aside before the defaults
-// take its place; one that cannot go aside is never written over.
-bool ReplaceWithDefaults(SaveLoad::File file, const std::string& path, const std::string& suffix,
-                         const std::string& why) {
+// A file this build cannot use goes aside before the defaults take its
+// place; one that cannot go aside is never written over.
+Loaded ReplaceWithDefaults(SaveLoad::File file, const std::string& path, const std::string& suffix,
+                           const std::string& why) {
     const std::string aside = SetAside(path, suffix);
-    if (aside.empty()) {
-        LeaveAlone(file, path, why + " and cannot be set aside");
-        return false;
-    }
+    if (aside.empty()) return LeaveAlone(file, path, why + " and cannot be set aside");
     engine::Log::Warning("Save file '" + path + "' " + why + "; kept as '" + aside + "', defaults written");
-    return true;
+    return Loaded::UseDefaults;
 }
-
-enum class Loaded { Yes, UseDefaults, LeftAlone };
 
 template <class Record>
 Loaded Load(Record& record, SaveLoad::File file, const std::string& path) {
-    SaveDisk::ReadResult read = SaveDisk::Read(path, kMaxFileBytes);
-    switch (read.kind) {
-        case ReadKind::Missing: return Loaded::UseDefaults;
-        case ReadKind::CannotOpen: LeaveAlone(file, path, "cannot be opened (" + read.why + ")"); return Loaded::LeftAlone;
-        case ReadKind::TooLarge:
-            return ReplaceWithDefaults(file, path, ".corrupt", "cannot be read (" + read.why + ")") ? Loaded::UseDefaults
-                                                                                                 : Loaded::LeftAlone;
-        case ReadKind::Read: break;
-    }
-    Record decoded;
-    std::string why;
-    switch (SaveFormat::Decode(read.bytes, decoded, &why)) {
-        case DecodeResult::Loaded: record = std::move(decoded); return Loaded::Yes;
-        // Another version is not migrated: the defaults replace it.
-        case DecodeResult::OtherVersion:
-            return ReplaceWithDefaults(file, path, ".other-version", "is of another version (" + why + ")")
-                       ? Loaded::UseDefaults
-                       : Loaded::LeftAlone;
-        case DecodeResult::Undecodable:
-            return ReplaceWithDefaults(file, path, ".corrupt", "cannot be read (" + why + ")") ? Loaded::UseDefaults
-                                                                                             : Loaded::LeftAlone;
-    }
-    return Loaded::LeftAlone;
+    const SaveDisk::ReadResult read = SaveDisk::Read(path, kMaxFileBytes);
+    if (read.kind == ReadKind::Missing) return Loaded::UseDefaults;
+    if (read.kind == ReadKind::CannotOpen) return LeaveAlone(file, path, "cannot be opened (" + read.why + ")");
+    std::string why = read.why;
+    const DecodeResult result =
+        read.kind == ReadKind::Read ? SaveFormat::Decode(read.bytes, record, &why) : DecodeResult::Undecodable;
+    if (result == DecodeResult::Loaded) return Loaded::Yes;
+    // Another version is not migrated: like a damaged file, the defaults replace it.
+    if (result == DecodeResult::OtherVersion)
+        return ReplaceWithDefaults(file, path, ".other-version", "is of another version (" + why + ")");
+    return ReplaceWithDefaults(file, path, ".corrupt", "cannot be read (" + why + ")");
 }
 
 template <class Record>

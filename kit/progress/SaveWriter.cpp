@@ -64,23 +64,28 @@ void SaveWriter::Run() {
 }
 
 void SaveWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
+    const Job job = TakeNext();
+    // The disk without the lock: Submit goes on meanwhile, into `waiting`.
+    lock.unlock();
+    const std::string failure = write_(job.path, job.bytes);
+    if (failure.empty() && job.hook) job.hook(job.file, job.bytes);
+    lock.lock();
+    Finish(job, failure);
+}
+
+SaveWriter::Job SaveWriter::TakeNext() {
     const int file = queue_.front();
     queue_.pop_front();
     Slot& slot = slots_[static_cast<size_t>(file)];
     slot.queued = false;
-    const Bytes bytes = std::move(*slot.waiting);
+    Job job{file, slot.submitted, slot.path, std::move(*slot.waiting), hook_};
     slot.waiting.reset();
-    const std::uint64_t number = slot.submitted;
-    const std::string path = slot.path;
-    const WrittenHook hook = hook_;
+    return job;
+}
 
-    // The disk without the lock: Submit goes on meanwhile, into `waiting`.
-    lock.unlock();
-    const std::string failure = write_(path, bytes);
-    if (failure.empty() && hook) hook(file, bytes);
-    lock.lock();
-
-    slot.attempted = number;
+void SaveWriter::Finish(const Job& job, const std::string& failure) {
+    Slot& slot = slots_[static_cast<size_t>(job.file)];
+    slot.attempted = job.number;
     slot.durable = failure.empty();
     Outcomes& o = slot.outcomes;
     o.lastWriteFailed = !failure.empty();

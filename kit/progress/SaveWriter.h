@@ -70,9 +70,20 @@ private:
         Outcomes outcomes;
     };
 
+    // One record on its way to the disk.
+    struct Job {
+        int file;
+        std::uint64_t number;
+        std::string path;
+        Bytes bytes;
+        WrittenHook hook;
+    };
+
     void Run();
     // Writes the record waiting at the head of the queue; called with the lock held.
     void WriteNext(std::unique_lock<std::mutex>& lock);
+    Job TakeNext();
+    void Finish(const Job& job, const std::string& failure);
 
     const WriteFn write_;
     mutable std::mutex mutex_;

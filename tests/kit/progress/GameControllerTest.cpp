@@ -50,10 +50,12 @@ protected:
         std::filesystem::remove_all(dir);
     }
     // What tells a save apart even when it rewrites the same bytes: the
-    // records handed to the progress file, and the file's inode, which every
-    // atomic write replaces.
+    // records handed to the progress file, the writes that reached it, and
+    // its inode, which an atomic write replaces (after one write it differs;
+    // after several a freed one may come back).
     struct SaveMark {
         std::uint64_t saves;
+        std::uint64_t written;
         ino_t inode;
         bool operator==(const SaveMark&) const = default;
     };
@@ -61,7 +63,8 @@ protected:
         SaveLoad::Flush();
         struct stat st {};
         EXPECT_EQ(::stat(SaveLoad::ProgressPath().c_str(), &st), 0);
-        return {SaveLoad::Stats(SaveLoad::File::Progress).saves, st.st_ino};
+        const SaveLoad::FileStats stats = SaveLoad::Stats(SaveLoad::File::Progress);
+        return {stats.saves, stats.written, st.st_ino};
     }
     // The progress record as the file holds it now.
     static ProgressData Stored() {
@@ -178,7 +181,9 @@ TEST_F(GameControllerTest, DamageSetToCurrentValueDoesNothing) {
     EXPECT_EQ(Mark(), before);
     GameController::SetDamage(2);
     EXPECT_EQ(fired, 1);
-    EXPECT_NE(Mark().inode, before.inode);
+    const SaveMark after = Mark();
+    EXPECT_EQ(after.written, before.written + 1);
+    EXPECT_NE(after.inode, before.inode);
 }
 
 TEST_F(GameControllerTest, ProgressSurvivesARestartAndAbsentTimeIsMeasured) {
@@ -297,7 +302,10 @@ TEST_F(GameControllerTest, SettersFireTheirEventBeforeTheySave) {
         EXPECT_EQ(seen, step.events);
         const SaveMark after = Mark();
         EXPECT_EQ(after.saves - before.saves, step.saves);
-        EXPECT_EQ(after.inode != before.inode, step.saves > 0);
+        if (step.saves == 0) {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(after.written > before.written, step.saves > 0);
         const ProgressData stored = Stored();
         EXPECT_EQ(stored.Coins(), GameController::Coins());
         EXPECT_EQ(stored.Damage(), GameController::Damage());
