@@ -3,6 +3,7 @@
 namespace Oskvane::GameKit {
 
 SaveWriter::SaveWriter(int files, WriteFn write) : write_(std::move(write)), slots_(static_cast<size_t>(files)) {
+    queue_.reserve(slots_.size());  // each file waits in it once at most
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -16,14 +17,18 @@ SaveWriter::~SaveWriter() {
     thread_.join();
 }
 
+// The lock is held for a few moves: no allocation, no freeing (the record
+// replaced goes after the unlock), so the frame never waits long on the writer.
 void SaveWriter::Submit(int file, const std::string& path, Bytes bytes) {
+    std::optional<Bytes> replaced;
     std::unique_lock lock(mutex_);
     Slot& slot = slots_[static_cast<size_t>(file)];
-    if (slot.path != path) {
+    if (!slot.path || *slot.path != path) {
         // A record waiting for the old path is written there, not replaced.
         finished_.wait(lock, [&] { return slot.attempted >= slot.submitted; });
-        slot.path = path;
+        slot.path = std::make_shared<const std::string>(path);
     }
+    replaced.swap(slot.waiting);
     slot.waiting = std::move(bytes);
     ++slot.submitted;
     if (!slot.queued) {
@@ -64,18 +69,19 @@ void SaveWriter::Run() {
 }
 
 void SaveWriter::WriteNext(std::unique_lock<std::mutex>& lock) {
-    const Job job = TakeNext();
+    Job job = TakeNext();
     // The disk without the lock: Submit goes on meanwhile, into `waiting`.
     lock.unlock();
-    const std::string failure = write_(job.path, job.bytes);
-    if (failure.empty() && job.hook) job.hook(job.file, job.bytes);
+    const std::string failure = write_(*job.path, job.bytes);
+    if (failure.empty() && job.hook) (*job.hook)(job.file, job.bytes);
+    Bytes().swap(job.bytes);  // freed before the lock is taken again
     lock.lock();
     Finish(job, failure);
 }
 
 SaveWriter::Job SaveWriter::TakeNext() {
     const int file = queue_.front();
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     Slot& slot = slots_[static_cast<size_t>(file)];
     slot.queued = false;
     Job job{file, slot.submitted, slot.path, std::move(*slot.waiting), hook_};
@@ -113,8 +119,9 @@ void SaveWriter::ResetOutcomes() {
 }
 
 void SaveWriter::SetWrittenHook(WrittenHook hook) {
+    auto shared = hook ? std::make_shared<const WrittenHook>(std::move(hook)) : nullptr;
     const std::lock_guard lock(mutex_);
-    hook_ = std::move(hook);
+    hook_ = std::move(shared);
 }
 
 }  // namespace Oskvane::GameKit

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -61,7 +61,7 @@ public:
 
 private:
     struct Slot {
-        std::string path;
+        std::shared_ptr<const std::string> path;
         std::optional<Bytes> waiting;
         std::uint64_t submitted = 0;  // records handed over
         std::uint64_t attempted = 0;  // the newest of them whose write has finished
@@ -74,9 +74,9 @@ private:
     struct Job {
         int file;
         std::uint64_t number;
-        std::string path;
+        std::shared_ptr<const std::string> path;
         Bytes bytes;
-        WrittenHook hook;
+        std::shared_ptr<const WrittenHook> hook;
     };
 
     void Run();
@@ -90,9 +90,9 @@ private:
     std::condition_variable wake_;      // work arrived, or stop
     std::condition_variable finished_;  // a write finished
     std::vector<Slot> slots_;
-    std::deque<int> queue_;
+    std::vector<int> queue_;  // files with a record waiting, in the order they asked
     std::atomic<std::uint64_t> generation_ = 0;
-    WrittenHook hook_;
+    std::shared_ptr<const WrittenHook> hook_;
     bool sleeping_ = false;
     bool stop_ = false;
     std::thread thread_;
