@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide holder of the game's progression: state, level index,
 // coins, the two upgrade levels and the passive-income time stamps. Every
-// persistent change is written to the progress file at once.
+// persistent change saves the progress record at once, after the change's
+// event (SaveLoad makes it durable off the frame).
 #include "engine/core/Event.h"
 #include "kit/progress/SaveRecords.h"
 
