@@ -64,10 +64,12 @@ std::string StatusJson() {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "{\"gameState\":\"%s\",\"levelIndex\":%d,\"coins\":%d,\"damage\":%d,\"income\":%d,"
-                  "\"absentSeconds\":%.3f}",
+                  "\"absentSeconds\":%.3f,\"saveErrors\":%d}",
                   ToString(GameController::GameState()), GameController::LevelIndex(), GameController::Coins(),
-                  GameController::Damage(), GameController::Income(), absentSeconds);
+                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors());
     return buf;
 }
+
+int SaveErrors() { return SaveLoad::SaveErrors(); }
 
 }  // namespace app

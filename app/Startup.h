@@ -26,7 +26,12 @@ engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOpt
 // Returns false (with `error`) when the start scene does not exist.
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error);
 
-// The final status line of a run: game state, level, coins, upgrades, absent time.
+// The final status line of a run: game state, level, coins, upgrades, absent
+// time, and the saves that did not reach the disk.
 std::string StatusJson();
+
+// Saves of this run that did not reach the disk: failed writes, saves withheld
+// from a file left as it was, a save folder that could not be made.
+int SaveErrors();
 
 }  // namespace app

@@ -54,6 +54,11 @@ int RunHeadless(const app::AppOptions& options) {
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
     std::printf("%s\n", app::StatusJson().c_str());
+    // A run whose progress did not reach the disk must not pass for a good one.
+    if (const int errors = app::SaveErrors(); errors > 0) {
+        std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+        return 1;
+    }
     return 0;
 }
 

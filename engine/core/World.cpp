@@ -476,6 +476,7 @@ void World::Quit() {
     EraseDeadObjects();
     CompactComponents();
     tasks_.clear();
+    ForEachSystem([](WorldSystem& s) { s.OnApplicationQuit(); });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -483,6 +484,7 @@ void World::SendApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
             c->OnApplicationPause(paused);
+    ForEachSystem([paused](WorldSystem& s) { s.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
@@ -490,6 +492,7 @@ void World::SendApplicationFocus(bool focused) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
             c->OnApplicationFocus(focused);
+    ForEachSystem([focused](WorldSystem& s) { s.OnApplicationFocus(focused); });
 }
 
 // --- routines and timers -----------------------------------------------------

@@ -31,6 +31,10 @@ public:
     virtual void OnRender() {}                     // phase 7
     virtual void OnEndOfFrame() {}                 // phase 8, after removals
     virtual void OnSceneLoaded() {}                // after a scene has been built
+    // After the components' own hooks; quit after every object is removed.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 };
 
 struct TimeState {
