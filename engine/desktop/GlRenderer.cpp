@@ -1,17 +1,18 @@
 // The OpenGL renderer: its frame as a list of named passes over one
-// per-frame struct, and the frame timings. The pieces, in
-// engine/desktop/render/:
+// per-frame struct, and the frame timings. The pieces:
 //
-//   RenderFrame.h     the per-frame struct: viewport, camera, light and fog, draw lists
-//   RenderDevice.h    the GL objects that outlive a frame: programs, caches, buffers
-//   RenderPasses.h    the passes in frame order; their files:
-//     CollectPass.cpp     1 collect draws
-//     CompositePass.cpp   2 clear the scene buffer, 7 composite
-//     MeshPasses.cpp      3 opaque, 4 instanced, 6 transparent
-//     SpritePasses.cpp    5 sprites (shadow blobs), 6 text and particles
-//     InterfacePass.cpp   8 interface
-//   GpuCache.h        GPU copies of meshes and textures
-//   ShaderProgram.h   programs compiled behind the shared prologue
+//   render/RenderFrame.h     the per-frame struct: viewport, camera, world block, draw lists
+//   render/RenderDevice.h    the GL objects that outlive a frame: programs, world block, caches, buffers
+//   render/RenderPasses.h    the passes in frame order; their files:
+//     CollectPass.cpp          1 collect draws
+//     CompositePass.cpp        2 clear the scene buffer, 9 composite
+//     MeshPasses.cpp           4 opaque, 5 instanced, 7 transparent
+//     SpritePasses.cpp         6 sprites (shadow blobs), 8 text and particles
+//     InterfacePass.cpp        10 interface
+//   render/GpuCache.h        GPU copies of meshes and textures
+//   render/ShaderProgram.h   programs compiled behind the shared prologue
+//   shaders/Prologue.glsl    the prologue: version, world block, shared shading
+//   shaders/*.vert.glsl, *.frag.glsl   one pair per program, embedded at build time
 #include "engine/desktop/GlRenderer.h"
 
 #include <epoxy/gl.h>
@@ -81,19 +82,22 @@ void GlRenderer::Render(World& world) {
     // 2. the scene buffer, cleared to the camera's background
     ClearScene(device, frame);
     if (frame.hasCamera) {
-        // 3. opaque textured meshes, one draw each
+        // 3. the world block: camera, light and fog for every world shader
+        device.WriteWorldBlock(frame.world);
+        // 4. opaque textured meshes, one draw each
         DrawOpaque(device, frame);
-        // 4. opaque untextured meshes, one instanced draw per mesh
+        // 5. opaque untextured meshes, one instanced draw per mesh
         DrawInstanced(device, frame);
-        // 5. sprites: shadow blobs over the ground, under all that blends
+        // 6. sprites: shadow blobs over the ground, under all that blends
         DrawSprites(world, device, frame);
-        // 6. transparent meshes far to near, then text meshes and particles
+        // 7. transparent meshes, far to near
         DrawTransparent(device, frame);
+        // 8. text meshes and particles
         DrawTextAndParticles(world, device, frame);
     }
-    // 7. composite: the scene stretched onto the window
+    // 9. composite: the scene stretched onto the window
     Composite(device, frame);
-    // 8. interface at window resolution
+    // 10. interface at window resolution
     DrawInterface(world, device, frame);
 
     stats_ = frame.stats;

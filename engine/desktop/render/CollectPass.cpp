@@ -17,14 +17,14 @@ namespace {
 void CollectCamera(const Camera& cam, RenderFrame& f) {
     f.hasCamera = true;
     f.background = cam.backgroundColor();
-    f.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    f.cameraPosition = cam.transform().position();
+    f.world.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    f.world.cameraPosition = cam.transform().position();
     f.cameraForward = cam.transform().forward();
     f.cameraRight = cam.transform().right();
     f.cameraUp = cam.transform().up();
 }
 
-void CollectShading(WorldShading& s) {
+void CollectLightAndFog(WorldBlock& s) {
     const Light* light = Light::Main();
     s.toLight = light ? -glm::normalize(light->direction()) : glm::normalize(Vector3(0.3f, 1.0f, -0.4f));
     const Color lc = light ? light->color : Color(0.0f, 0.0f, 0.0f, 1.0f);
@@ -42,7 +42,7 @@ void CollectMeshes(const World& world, RenderFrame& f) {
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !r->visible() || !r->mesh()) continue;
         const Matrix4 model = r->transform().localToWorldMatrix();
-        const float dist = glm::dot(Vector3(model[3]) - f.cameraPosition, f.cameraForward);
+        const float dist = glm::dot(Vector3(model[3]) - f.world.cameraPosition, f.cameraForward);
         const MeshDraw draw{r, r->mesh().get(), model, dist};
         (r->drawnMaterial().transparent() ? f.transparent : f.opaque).push_back(draw);
     }
@@ -86,7 +86,7 @@ void CollectDraws(const World& world, RenderFrame& frame) {
     const Camera* cam = Camera::main();
     if (!cam) return;
     CollectCamera(*cam, frame);
-    CollectShading(frame.shading);
+    CollectLightAndFog(frame.world);
     CollectMeshes(world, frame);
     SplitOpaque(frame);
 }

@@ -63,7 +63,6 @@ void BindInstances(GLuint buffer, size_t first) {
 
 void DrawOpaque(RenderDevice& d, RenderFrame& f) {
     d.mesh.Use();
-    d.SetWorldUniforms(d.mesh, f);
     glUniform1i(d.mesh.Loc("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -78,7 +77,6 @@ void DrawOpaque(RenderDevice& d, RenderFrame& f) {
 void DrawInstanced(RenderDevice& d, RenderFrame& f) {
     if (f.instances.empty()) return;
     d.instanced.Use();
-    d.SetWorldUniforms(d.instanced, f);
     glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData)), f.instances.data(),
                  GL_STREAM_DRAW);

@@ -1,9 +1,10 @@
 #pragma once
 // The GL objects that outlive a frame: the four programs (meshes one by one,
-// instanced meshes, world sprites, interface), the GPU copies of meshes and
-// textures, the instance and streaming vertex buffers, and the off-screen
-// scene buffer. `Build` needs a current GL 3.3 core context, which must stay
-// current until the device is destroyed.
+// instanced meshes, world sprites, interface) built from the embedded shader
+// files, the world uniform block, the GPU copies of meshes and textures, the
+// instance and streaming vertex buffers, and the off-screen scene buffer.
+// `Build` needs a current GL 3.3 core context, which must stay current until
+// the device is destroyed.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -18,6 +19,7 @@ namespace engine::desktop {
 struct RenderDevice {
     ShaderProgram mesh, instanced, sprite, ui;
     GpuCache cache;
+    GLuint worldBuffer = 0;  // the world uniform block
     GLuint instanceBuffer = 0;
     GLuint streamVao = 0, streamVbo = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -34,8 +36,8 @@ struct RenderDevice {
     void EnsureSceneTarget(int width, int height);
     // Streams vertices into the shared buffer: position (3D or 2D) 0, uv 1, colour 2.
     void Stream(const std::vector<QuadVertex>& vertices, bool threeD);
-    // The frame's camera, light and fog into a world program.
-    void SetWorldUniforms(ShaderProgram& program, const RenderFrame& frame);
+    // The frame's camera, light and fog for every world program.
+    void WriteWorldBlock(const WorldBlock& block);
 };
 
 }  // namespace engine::desktop

@@ -59,14 +59,25 @@ struct InstanceRun {
     size_t count;
 };
 
-// The light and fog every world shader reads.
-struct WorldShading {
+// The world uniform block as shaders/Prologue.glsl declares it (std140):
+// camera, light and fog, written once a frame for every world shader.
+struct WorldBlock {
+    Matrix4 viewProj{1.0f};
+    Vector3 cameraPosition{0.0f};
+    float pad0 = 0.0f;
     Vector3 toLight{0.0f, 1.0f, 0.0f};
+    float pad1 = 0.0f;
     Vector3 lightColor{0.0f};  // colour × intensity
+    float pad2 = 0.0f;
     Vector3 ambient{0.0f};
+    float pad3 = 0.0f;
     Vector4 fogColor{0.0f};  // a = 1 when fog is on
     Vector2 fogRange{0.0f};  // start, end distance
+    float pad4[2] = {};
 };
+static_assert(offsetof(WorldBlock, cameraPosition) == 64 && offsetof(WorldBlock, toLight) == 80 &&
+              offsetof(WorldBlock, lightColor) == 96 && offsetof(WorldBlock, ambient) == 112 &&
+              offsetof(WorldBlock, fogColor) == 128 && offsetof(WorldBlock, fogRange) == 144 && sizeof(WorldBlock) == 160);
 
 struct RenderFrame {
     // Viewport: the window, and the scene buffer scaled by the dynamic
@@ -74,12 +85,12 @@ struct RenderFrame {
     int windowWidth = 1, windowHeight = 1;
     int sceneWidth = 1, sceneHeight = 1;
 
-    // Camera; without one the scene buffer is only cleared.
+    // Camera; without one the scene buffer is only cleared. The block holds
+    // its position and view-projection besides the light and fog.
     bool hasCamera = false;
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
-    Matrix4 viewProj{1.0f};
-    Vector3 cameraPosition{0.0f}, cameraForward{0.0f}, cameraRight{0.0f}, cameraUp{0.0f};
-    WorldShading shading;
+    Vector3 cameraForward{0.0f}, cameraRight{0.0f}, cameraUp{0.0f};
+    WorldBlock world;
 
     // Mesh renderers as the collect pass sorted them.
     std::vector<MeshDraw> opaque;          // by mesh, then near to far

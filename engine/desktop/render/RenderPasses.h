@@ -3,7 +3,8 @@
 // collect pass reads the world into the frame; each later pass draws one kind
 // of thing from it and leaves the GL state the next one expects (depth on
 // through the scene passes, blending from the sprites on). The scene passes
-// draw into the scaled scene buffer and run only when there is a camera.
+// draw into the scaled scene buffer; they run only when there is a camera,
+// after the frame's world block is written.
 namespace engine {
 class World;
 }

@@ -16,13 +16,15 @@ bool Succeeded(GLuint id, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGE
     return false;
 }
 
-GLuint Compile(GLenum type, std::string_view prologue, const ShaderProgram::Stage& stage, std::string& error) {
+// The file's own line numbers in the log: the prologue is source string 0, the file string 1.
+GLuint Compile(GLenum type, std::string_view prologue, std::string_view source, const std::string& file, std::string& error) {
     const GLuint s = glCreateShader(type);
-    const char* parts[] = {prologue.data(), stage.source.data()};
-    const GLint lengths[] = {static_cast<GLint>(prologue.size()), static_cast<GLint>(stage.source.size())};
-    glShaderSource(s, 2, parts, lengths);
+    constexpr std::string_view kRestart = "#line 1 1\n";
+    const char* parts[] = {prologue.data(), kRestart.data(), source.data()};
+    const GLint lengths[] = {static_cast<GLint>(prologue.size()), static_cast<GLint>(kRestart.size()), static_cast<GLint>(source.size())};
+    glShaderSource(s, 3, parts, lengths);
     glCompileShader(s);
-    if (Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, std::string(stage.name), error)) return s;
+    if (Succeeded(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, file, error)) return s;
     glDeleteShader(s);
     return 0;
 }
@@ -31,10 +33,12 @@ GLuint Compile(GLenum type, std::string_view prologue, const ShaderProgram::Stag
 
 ShaderProgram::~ShaderProgram() { glDeleteProgram(id_); }
 
-bool ShaderProgram::Build(std::string_view prologue, const Stage& vertex, const Stage& fragment, std::string& error) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, prologue, vertex, error);
+bool ShaderProgram::Build(std::string_view name, std::string_view prologue, std::string_view vertex, std::string_view fragment,
+                          std::string& error) {
+    const std::string file(name);
+    const GLuint v = Compile(GL_VERTEX_SHADER, prologue, vertex, file + ".vert.glsl", error);
     if (!v) return false;
-    const GLuint f = Compile(GL_FRAGMENT_SHADER, prologue, fragment, error);
+    const GLuint f = Compile(GL_FRAGMENT_SHADER, prologue, fragment, file + ".frag.glsl", error);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -45,8 +49,10 @@ bool ShaderProgram::Build(std::string_view prologue, const Stage& vertex, const 
     glLinkProgram(id_);
     glDeleteShader(v);
     glDeleteShader(f);
-    return Succeeded(id_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
-                     std::string(vertex.name) + " + " + std::string(fragment.name), error);
+    if (!Succeeded(id_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, file + " program", error)) return false;
+    // GLSL 3.30 cannot name the binding in the source.
+    if (const GLuint block = glGetUniformBlockIndex(id_, "World"); block != GL_INVALID_INDEX) glUniformBlockBinding(id_, block, kWorldBlock);
+    return true;
 }
 
 GLint ShaderProgram::Loc(const char* name) {

@@ -1,9 +1,10 @@
 #pragma once
-// A linked GLSL program. Each stage's source is compiled behind the shared
-// prologue (the version line, the world uniform block and the shading the
-// world shaders share), so a shader file holds only its own stage. A failed
-// build leaves the compiler's or linker's log, named by the stage, in
-// `error`. Uniform locations are looked up once and kept.
+// A linked GLSL program built from a pair of shader files (NAME.vert.glsl,
+// NAME.frag.glsl), each compiled behind the shared prologue: the version
+// line, the world uniform block and the shading the world shaders share. A
+// program that uses the world block reads it from binding kWorldBlock. A
+// failed build leaves the log of the compiler or linker, named by the file,
+// in `error`. Uniform locations are looked up once and kept.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -14,16 +15,15 @@ namespace engine::desktop {
 
 class ShaderProgram {
 public:
+    static constexpr GLuint kWorldBlock = 0;
+
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    struct Stage {
-        std::string_view name;  // for the error message
-        std::string_view source;
-    };
-    bool Build(std::string_view prologue, const Stage& vertex, const Stage& fragment, std::string& error);
+    bool Build(std::string_view name, std::string_view prologue, std::string_view vertex, std::string_view fragment,
+               std::string& error);
 
     GLuint id() const { return id_; }
     void Use() const { glUseProgram(id_); }

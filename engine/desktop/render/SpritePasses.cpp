@@ -21,7 +21,6 @@ namespace {
 void FlushSprites(RenderDevice& d, RenderFrame& f) {
     ShaderProgram& p = d.sprite;
     p.Use();
-    d.SetWorldUniforms(p, f);
     glUniform1i(p.Loc("uTex"), 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
