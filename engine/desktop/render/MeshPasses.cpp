@@ -82,7 +82,7 @@ void DrawInstanced(RenderDevice& d, RenderFrame& f) {
                  GL_STREAM_DRAW);
     size_t first = 0;
     for (const InstanceRun& run : f.runs) {
-        if (const GpuMesh* g = d.cache.Upload(run.first->mesh())) {
+        if (const GpuMesh* g = d.cache.Upload(run.renderer->mesh())) {
             glBindVertexArray(g->vao);
             BindInstances(d.instanceBuffer, first);
             glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));

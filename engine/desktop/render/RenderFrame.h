@@ -54,7 +54,7 @@ struct InstanceData {
 
 // Consecutive instances of one mesh: one instanced draw.
 struct InstanceRun {
-    const MeshRenderer* first;  // holds the mesh for the upload
+    const MeshRenderer* renderer;  // the first of the run: its mesh is uploaded
     const Mesh* mesh;
     size_t count;
 };
