@@ -38,7 +38,7 @@ bool RenderDevice::Build(std::string& error) {
         return false;
     glGenBuffers(1, &worldBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, worldBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, sizeof(WorldBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(WorldBlock), nullptr, GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, ShaderProgram::kWorldBlock, worldBuffer);
     glGenVertexArrays(1, &streamVao);
     glGenBuffers(1, &streamVbo);
@@ -79,9 +79,10 @@ void RenderDevice::Stream(const std::vector<QuadVertex>& v, bool threeD) {
     attribute(2, 4, offsetof(QuadVertex, r));
 }
 
+// Fresh storage each frame, as for the instances: the driver need not wait for last frame's draws.
 void RenderDevice::WriteWorldBlock(const WorldBlock& block) {
     glBindBuffer(GL_UNIFORM_BUFFER, worldBuffer);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
 }
 
 }  // namespace engine::desktop
