@@ -40,8 +40,8 @@ inline constexpr Color kMuzzle{1.0f, 0.82f, 0.40f, 1.0f};
 inline constexpr Color kSpark{1.0f, 0.90f, 0.55f, 1.0f};
 inline constexpr Color kBlood{0.80f, 0.12f, 0.10f, 1.0f};
 
-// The damage aura by POWER level / 15: cool to hot, and light to deep at
-// the same time, so the order survives colour blindness.
+// The damage aura by POWER level / 15: cool to hot and pale to saturated at
+// the same time, so the order reads even where two hues are confused.
 inline constexpr std::array<Color, 5> kAuraKeys{{
     {0.70f, 0.95f, 1.00f, 1.0f},  // pale cyan
     {0.25f, 0.55f, 1.00f, 1.0f},  // electric blue
