@@ -206,7 +206,7 @@ TEST_F(CombatContent, TheAuraRunsFromPaleCyanAtTheFirstPowerLevelToMoltenGoldAtF
         } else if (c.shown) {
             EXPECT_EQ(aura.startColor, c.colour);
         }
-        if (c.shown) EXPECT_TRUE(aura.isEmitting());
+        EXPECT_EQ(aura.isEmitting(), c.shown);
         world.Destroy(s.gameObject());
         Frames(1);
     }
