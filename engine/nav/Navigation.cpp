@@ -210,6 +210,7 @@ struct Navigation::Impl {
     float crowdRadius = 0.0f;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;   // enabled, in enabling order
+    std::vector<NavMeshAgent*> moved;    // UpdateAgents' reused scratch list
     std::vector<NavMeshAgent*> byIndex;  // crowd slot -> agent
 
     Impl() {
@@ -535,8 +536,11 @@ void Navigation::UpdateAgents(float dt) {
     Impl& im = *impl_;
     if (!im.crowd || !(dt > 0.0f)) return;
     // Objects moved by someone else take their agents along.
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(im.agents))
-        if (a->crowdIndex_ >= 0 && a->transform().position() != a->written_) PlaceAgent(*a, a->transform().position());
+    // Placing may reseat agents, so the list is walked from a copy (kept, not reallocated each frame).
+    im.moved.clear();
+    for (NavMeshAgent* a : im.agents)
+        if (a->crowdIndex_ >= 0 && a->transform().position() != a->written_) im.moved.push_back(a);
+    for (NavMeshAgent* a : im.moved) PlaceAgent(*a, a->transform().position());
 
     im.crowd->update(dt, nullptr);
 
