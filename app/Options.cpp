@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/Range.h"
+
 namespace app {
 
 namespace {
@@ -32,6 +34,8 @@ std::string Usage() {
            "  --screenshot FILE     desktop: render N frames, write the last as PNG, exit\n"
            "  --stats               print frame-time statistics as JSON at exit\n"
            "  --width W --height H  window size (default 540 x 960)\n"
+           "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
+           "  --range-boss          firing range: a boss joins them\n"
            "  --help                this text\n";
 }
 
@@ -81,6 +85,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--range-boss") {
+            o.rangeBoss = true;
+        } else if (a == "--range-zombies") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > Harrowmere::Content::Range::kMaxZombies)
+                return fail("--range-zombies needs a whole number from 0 to 500");
+            o.rangeZombies = static_cast<int>(n);
         } else if (a == "--width" || a == "--height") {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 16 || n > 16384) return fail(a + " needs a size in pixels");
@@ -92,6 +103,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.frames >= 0 && o.seconds >= 0) return fail("give --frames or --seconds, not both");
     if (o.headless && !o.screenshot.empty())
         return fail("--screenshot needs the window: a headless run draws nothing to write");
+    if ((o.rangeZombies >= 0 || o.rangeBoss) && o.scene != Harrowmere::Content::kRangeScene)
+        return fail("--range-zombies and --range-boss go with --scene Range");
     // The run turns seconds into a frame count, which must fit its integer.
     if (o.seconds / o.frameTime >= 9.0e18) return fail("--seconds is too long for the frame time");
     result.options = o;

@@ -17,6 +17,10 @@ struct AppOptions {
     bool stats = false;           // print frame-time statistics as a JSON line at exit
     int width = 540;
     int height = 960;
+    // The firing range (--scene Range): arena zombies (-1 = the scene's own
+    // number) and whether a boss joins them.
+    int rangeZombies = -1;
+    bool rangeBoss = false;
 };
 
 struct ParseResult {

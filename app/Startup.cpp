@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "engine/core/Log.h"
+#include "content/Range.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
@@ -38,6 +39,8 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
         engine::Notifications::SetService(std::make_unique<engine::Notifications::DesktopService>());
     Harrowmere::Content::RegisterResources();
     Harrowmere::Content::RegisterScenes(world);
+    Harrowmere::Content::Range::SetOptions(
+        {options.rangeZombies >= 0 ? options.rangeZombies : Harrowmere::Content::Range::kDefaultZombies, options.rangeBoss});
 
     int scene = 0;
     if (!options.scene.empty()) {
@@ -56,6 +59,10 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
+}
+
+std::optional<std::string> SceneReportJson(const engine::World& world) {
+    return Harrowmere::Content::Range::ReportJson(world);
 }
 
 std::string StatusJson() {

@@ -29,6 +29,9 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
 // The final status line of a run: game state, level, coins, upgrades, absent
 // time, and the saves that did not reach the disk.
 std::string StatusJson();
+// The line a scene reports of itself instead (the firing range's figures),
+// read before the world quits; none for the other scenes.
+std::optional<std::string> SceneReportJson(const engine::World& world);
 
 // Saves of this run that did not reach the disk: failed writes, saves withheld
 // from a file left as it was, a save folder that could not be made.

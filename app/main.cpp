@@ -51,9 +51,10 @@ int RunHeadless(const app::AppOptions& options) {
     long long frames = options.frames >= 0 ? options.frames : 600;
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
     for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+    const std::optional<std::string> sceneReport = app::SceneReportJson(world);
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
-    std::printf("%s\n", app::StatusJson().c_str());
+    std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
     // A run whose progress did not reach the disk must not pass for a good one.
     if (const int errors = app::SaveErrors(); errors > 0) {
         std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);

@@ -2,8 +2,10 @@
 // The OpenGL 3.3 core renderer (through libepoxy). One frame: the 3D scene
 // (opaque meshes, drop-shadow blobs, transparent meshes, text meshes,
 // particles) into an off-screen buffer scaled by the dynamic resolution
-// factors, stretched onto the window, then every root canvas of the
-// interface at full resolution with masks through the stencil buffer.
+// factors, stretched onto the window, then the interface at full resolution
+// with masks through the stencil buffer: world-space canvases projected
+// through the main camera (over the scene, not hidden by it), then every
+// root overlay canvas.
 // It also measures frame timings: CPU time from BeginFrame to the end of
 // the render phase, GPU time from timer queries when the driver has them.
 #include <chrono>

@@ -38,7 +38,13 @@ void Canvas::SetReferenceResolution(const Vector2& r) {
 
 void Canvas::SetMatchWidthOrHeight(float m) { match_ = std::clamp(m, 0.0f, 1.0f); }
 
+void Canvas::SetWorldCanvasSize(const Vector2& size) {
+    // NaN fails both comparisons and becomes 0 too.
+    worldCanvasSize_ = Vector2(size.x > 0.0f ? size.x : 0.0f, size.y > 0.0f ? size.y : 0.0f);
+}
+
 float Canvas::scaleFactor() const {
+    if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
     const Vector2 screen = Input::screenSize();
     if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) return 1.0f;
     const float logW = std::log(screen.x / referenceResolution_.x);
@@ -47,6 +53,7 @@ float Canvas::scaleFactor() const {
 }
 
 Vector2 Canvas::size() const {
+    if (renderMode_ == RenderMode::WorldSpace) return worldCanvasSize_;
     const Vector2 screen = Input::screenSize();
     return Vector2(std::max(screen.x, 0.0f), std::max(screen.y, 0.0f)) / scaleFactor();
 }
@@ -58,7 +65,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::UpdateLayout() {
-    if (isRootCanvas()) {
+    if (isRootCanvas() && renderMode_ == RenderMode::ScreenSpaceOverlay) {
         const Vector2 screen = Input::screenSize();
         const float s = scaleFactor();
         Transform& t = transform();
@@ -79,10 +86,14 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
     return out;
 }
 
-std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
+std::vector<Canvas*> Canvas::RootCanvases(const World& world) { return RootsIn(world, RenderMode::ScreenSpaceOverlay); }
+
+std::vector<Canvas*> Canvas::WorldSpaceCanvases(const World& world) { return RootsIn(world, RenderMode::WorldSpace); }
+
+std::vector<Canvas*> Canvas::RootsIn(const World& world, RenderMode mode) {
     std::vector<Canvas*> out;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+        if (c->renderMode() == mode && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
     return out;

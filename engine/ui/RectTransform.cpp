@@ -32,6 +32,14 @@ bool ParentLocalRect(const Transform& t, Rect& out) {
     return false;
 }
 
+// The canvas at the top of the interface `t` belongs to, or null.
+const Canvas* TopCanvas(const Transform& t) {
+    const Canvas* top = nullptr;
+    for (const Transform* p = &t; p; p = p->parent())
+        if (const Canvas* c = p->gameObject().GetComponent<Canvas>()) top = c;
+    return top;
+}
+
 }  // namespace
 
 void RectTransform::SetAnchorMin(const Vector2& v) { SetAnchors(v, anchorMax_); }
@@ -98,13 +106,21 @@ Rect RectTransform::rect() const {
     return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::GetScreenCorners(Vector3 out[4]) const {
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     const Rect r = rect();
     const Transform& t = transform();
     out[0] = t.TransformPoint(Vector3(r.x, r.y, 0.0f));
     out[1] = t.TransformPoint(Vector3(r.x, r.y + r.height, 0.0f));
     out[2] = t.TransformPoint(Vector3(r.x + r.width, r.y + r.height, 0.0f));
     out[3] = t.TransformPoint(Vector3(r.x + r.width, r.y, 0.0f));
+}
+
+void RectTransform::GetScreenCorners(Vector3 out[4]) const {
+    GetWorldCorners(out);
+    // An overlay's Transform maps canvas units straight to screen pixels.
+    const Canvas* top = TopCanvas(transform());
+    if (!top || top->renderMode() != Canvas::RenderMode::WorldSpace) return;
+    for (int i = 0; i < 4; ++i) out[i] = top->transform().InverseTransformPoint(out[i]);
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -121,7 +137,10 @@ Rect RectTransform::ScreenRect() const {
 }
 
 Vector2 RectTransform::ScreenToLocal(const Vector2& screenPoint) const {
-    return Vector2(transform().InverseTransformPoint(Vector3(screenPoint, 0.0f)));
+    Vector3 world(screenPoint, 0.0f);
+    if (const Canvas* top = TopCanvas(transform()); top && top->renderMode() == Canvas::RenderMode::WorldSpace)
+        world = top->transform().TransformPoint(world);
+    return Vector2(transform().InverseTransformPoint(world));
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {

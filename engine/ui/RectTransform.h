@@ -8,6 +8,9 @@
 // element is; anchoredPosition is the pivot's offset from the anchor
 // reference point inside the parent's rect, and is kept when the parent
 // resizes. Rotation is honoured by hit tests; ScreenRect() is the bounding box.
+// Under a world-space canvas the "screen" answers are in the canvas plane
+// (canvas units, origin at the canvas), which is what its graphics draw in;
+// GetWorldCorners gives the world points.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,8 +49,11 @@ public:
 
     // Own rect in local space (canvas units, relative to the pivot).
     Rect rect() const;
-    // The four corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
+    // The four corners in screen pixels (the canvas plane in world space):
+    // bottom-left, top-left, top-right, bottom-right.
     void GetScreenCorners(Vector3 out[4]) const;
+    // The same corners as world points.
+    void GetWorldCorners(Vector3 out[4]) const;
     Rect ScreenRect() const;
     // Whether a screen point lies inside the (possibly rotated or scaled) rect.
     bool ContainsScreenPoint(const Vector2& screenPoint) const;

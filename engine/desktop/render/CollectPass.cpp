@@ -16,6 +16,7 @@ namespace {
 
 void CollectCamera(const Camera& cam, RenderFrame& f) {
     f.hasCamera = true;
+    f.camera = &cam;
     f.background = cam.backgroundColor();
     f.world.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     f.world.cameraPosition = cam.transform().position();

@@ -2,6 +2,7 @@
 // one draw per item; masks write and test the stencil buffer as each item's
 // material says.
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldCanvasProjection.h"
 
 namespace engine::desktop {
 
@@ -110,11 +112,35 @@ void ApplyMaskState(const ui::Material& m) {
     glColorMask(colour, colour, colour, colour);
 }
 
-void DrawItem(const ui::DrawItem& item, float canvasScale, RenderDevice& d, RenderFrame& f) {
+// The canvases in draw order: world-space canvases (when a camera can
+// project them) under the overlays.
+std::vector<ui::Canvas*> InterfaceCanvases(const World& world, const Camera* cam) {
+    std::vector<ui::Canvas*> out;
+    if (cam) out = ui::Canvas::WorldSpaceCanvases(world);
+    for (ui::Canvas* c : ui::Canvas::RootCanvases(world)) out.push_back(c);
+    return out;
+}
+
+// A world-space canvas's vertices, built in its plane, to screen pixels;
+// false when one lies behind the camera (the item is not drawn).
+bool ProjectToScreen(const ui::WorldCanvasProjection& projection, std::vector<QuadVertex>& verts) {
+    for (QuadVertex& v : verts) {
+        Vector2 p;
+        if (!projection.ToScreen({v.x, v.y}, p)) return false;
+        v.x = p.x;
+        v.y = p.y;
+        v.z = 0.0f;
+    }
+    return true;
+}
+
+void DrawItem(const ui::DrawItem& item, float canvasScale, const ui::WorldCanvasProjection* projection, RenderDevice& d,
+              RenderFrame& f) {
     f.uiVertices.clear();
     const auto* text = dynamic_cast<const ui::Text*>(item.graphic);
     const TexturePtr tex = text ? TextVertices(item, *text, canvasScale, f) : GraphicVertices(item, f);
     if (f.uiVertices.empty()) return;
+    if (projection && !ProjectToScreen(*projection, f.uiVertices)) return;
     ApplyMaskState(item.material);
     glBindTexture(GL_TEXTURE_2D, d.cache.Texture(tex));
     d.Stream(f.uiVertices, false);
@@ -133,11 +159,13 @@ void DrawInterface(const World& world, RenderDevice& d, RenderFrame& f) {
     d.ui.Use();
     glUniform2f(d.ui.Loc("uScreen"), static_cast<float>(f.windowWidth), static_cast<float>(f.windowHeight));
     glUniform1i(d.ui.Loc("uTex"), 0);
-    for (ui::Canvas* canvas : ui::Canvas::RootCanvases(world)) {
+    for (ui::Canvas* canvas : InterfaceCanvases(world, f.camera)) {
         canvas->UpdateLayout();
         const float canvasScale = canvas->scaleFactor();
+        std::optional<ui::WorldCanvasProjection> projection;
+        if (canvas->renderMode() == ui::Canvas::RenderMode::WorldSpace) projection.emplace(*canvas, *f.camera);
         for (const ui::DrawItem& item : canvas->BuildDrawList())
-            if (item.graphic) DrawItem(item, canvasScale, d, f);
+            if (item.graphic) DrawItem(item, canvasScale, projection ? &*projection : nullptr, d, f);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);

@@ -16,6 +16,7 @@ void RenderFrame::Begin(int windowW, int windowH, int sceneW, int sceneH) {
     sceneWidth = sceneW;
     sceneHeight = sceneH;
     hasCamera = false;
+    camera = nullptr;
     background = Color(0.0f, 0.0f, 0.0f, 1.0f);
     opaque.clear();
     textured.clear();

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
 #include "engine/desktop/GlRenderer.h"
 #include "engine/ui/Graphic.h"
 
@@ -88,6 +92,7 @@ struct RenderFrame {
     // Camera; without one the scene buffer is only cleared. The block holds
     // its position and view-projection besides the light and fog.
     bool hasCamera = false;
+    const Camera* camera = nullptr;  // the main camera, for world-space canvases
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     Vector3 cameraForward{0.0f}, cameraRight{0.0f}, cameraUp{0.0f};
     WorldBlock world;

@@ -1,0 +1,73 @@
+#pragma once
+// The soldiers' bullet, a physics body inside a fire effect. It flies
+// straight along its facing (spread by up to `spread` on x and y at its
+// start, two float draws), never touches a soldier, and ends at its first
+// solid contact: an IDamageable of the other side takes its damage, and
+// anything else (scenery, ground) just stops it; then the hit effect and the
+// bullet's removal. A friendly IDamageable neither takes damage nor stops
+// it; trigger volumes never stop it. It lives at most 0.4 s.
+//
+// Damage: Set(d) gives d x f and the start multiplies by f again, with
+// f = 1 + 0.02 x the damage upgrade level, so a soldier's bullet deals its
+// damage x f squared.
+//
+// Each physics step tests the segment it is about to fly against
+// `layerMask`; when a solid, not ignored collider lies on it, the bullet is
+// moved to the crossing point instead, so a thin wall is hit even when one
+// step would carry the bullet through it. Contacts come from the physics
+// step; two in one step deal damage once.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/Teams.h"
+
+namespace Harrowmere {
+
+class Projectile : public engine::Component {
+public:
+    // --- authored ------------------------------------------------------------
+    Teams team = Teams::Player;
+    engine::Handle<engine::Rigidbody> rigid;
+    engine::Handle<engine::Collider> coll;
+    float velocity = 15.0f;  // units per second
+    float spread = 0.05f;
+    float damage = 1.0f;
+    std::string hitEffect;
+    engine::LayerMask layerMask;  // what the path test sees
+
+    // Diagnostics for runners and tools: a bullet got its damage (it flies),
+    // a bullet damaged an IDamageable of the other side.
+    static inline engine::Event<> onFired;
+    static inline engine::Event<> onHit;
+
+    // Right after the fire effect was made, before the bullet starts.
+    void Set(float damage);
+    float Damage() const { return damage; }
+    bool Done() const { return done; }
+
+    // --- engine hooks ----------------------------------------------------------
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(engine::Collider& other) override;
+
+    // Clears the diagnostic events (tests).
+    static void ResetForTests() {
+        onFired.Clear();
+        onHit.Clear();
+    }
+
+private:
+    static float DamageFactor();
+    void IgnoreSoldiers();
+
+    engine::Vector3 oldPos{0.0f};
+    bool done = false;
+};
+
+}  // namespace Harrowmere

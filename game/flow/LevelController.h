@@ -1,0 +1,80 @@
+#pragma once
+// The game's level controller and the run's stage state that units, level
+// content, the camera and the screens read during a run: whether the squad
+// has reached the fight stage, the track's lateral limits, the squad centre
+// and the run's scores (all class-level), plus the parameters of the level
+// loaded last (through the scene's instance).
+//
+// FightStage and SoldierAveragePos are written only by the controller (and
+// by the scene drivers derived from it); the setter fires onStageChanged once
+// per change. The scores are open to the units and walls that earn them.
+// ResetRun() clears the squad centre and the scores; the per-frame step calls
+// it every frame in Pre, so a finished run's figures stay readable through
+// Won and Lost.
+//
+// Game-state reaction: Pre loads the level, then ends the fight stage; Won
+// and Lost end it; Game changes nothing. LoadLevel seeds the global random
+// generator with the level index, replaces LevelData and announces the level
+// (onLevelChanged). It builds no track: the generator joins it later, between
+// LevelData and the announcement.
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "game/flow/LevelData.h"
+#include "kit/level/LevelControllerBase.h"
+
+namespace Harrowmere {
+
+class LevelController : public Oskvane::GameKit::LevelControllerBase {
+public:
+    // (fight): true when the fight stage begins, false when it ends.
+    static inline engine::Event<bool> onStageChanged;
+
+    static bool FightStage() { return fightStage; }
+    // The lateral (x) range of the track inside which the squad moves.
+    static constexpr engine::Vector2 XLimits() { return {-3.75f, 3.75f}; }
+    // Mean world position of the squad members, recomputed each frame of a run.
+    static engine::Vector3 SoldierAveragePos() { return soldierAveragePos; }
+
+    static int KilledZombies() { return killedZombies; }
+    static void SetKilledZombies(int value) { killedZombies = value; }
+    static int ZombiesScore() { return zombiesScore; }
+    static void SetZombiesScore(int value) { zombiesScore = value; }
+    static int BlocksScore() { return blocksScore; }
+    static void SetBlocksScore(int value) { blocksScore = value; }
+    // Seconds of fight stage without a living zombie.
+    static float WinTime() { return winTime; }
+    static void SetWinTime(float value) { winTime = value; }
+
+    // Squad centre to (0, 0, 0), the four scores to 0.
+    static void ResetRun();
+
+    // The scene's controller as a LevelController; nullptr when there is none
+    // or the scene's controller is another kind.
+    static LevelController* Current();
+
+    // Parameters of the level loaded last (index 0's before the first load).
+    const Harrowmere::LevelData& LevelData() const { return levelData; }
+
+    void LoadLevel() override;
+    void GameStateChanged(Oskvane::GameKit::GameStates gameState) override;
+
+    // The stage state of a new process, onStageChanged cleared (tests).
+    static void ResetForTests();
+
+protected:
+    // Stores the value and fires onStageChanged, only when it changes.
+    static void SetFightStage(bool value);
+    static void SetSoldierAveragePos(const engine::Vector3& value) { soldierAveragePos = value; }
+
+private:
+    static inline bool fightStage = false;
+    static inline engine::Vector3 soldierAveragePos{0.0f};
+    static inline int killedZombies = 0;
+    static inline int zombiesScore = 0;
+    static inline int blocksScore = 0;
+    static inline float winTime = 0.0f;
+
+    Harrowmere::LevelData levelData{0};
+};
+
+}  // namespace Harrowmere
