@@ -31,7 +31,7 @@ std::string Usage() {
            "  --seconds S           run S seconds of game time, then exit\n"
            "  --frame-time DT       fixed frame time of headless runs in seconds (default 1/60)\n"
            "  --scene NAME          start in the named scene\n"
-           "  --screenshot FILE     render N frames, write the last as PNG, exit\n"
+           "  --screenshot FILE     desktop: render N frames, write the last as PNG, exit\n"
            "  --stats               print frame-time statistics as JSON at exit\n"
            "  --width W --height H  window size (default 540 x 960)\n"
            "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
@@ -101,6 +101,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames >= 0 && o.seconds >= 0) return fail("give --frames or --seconds, not both");
+    if (o.headless && !o.screenshot.empty())
+        return fail("--screenshot needs the window: a headless run draws nothing to write");
     if ((o.rangeZombies >= 0 || o.rangeBoss) && o.scene != Harrowmere::Content::kRangeScene)
         return fail("--range-zombies and --range-boss go with --scene Range");
     // The run turns seconds into a frame count, which must fit its integer.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "content/Content.h"
+#include "engine/core/Log.h"
 #include "content/Range.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -16,6 +17,20 @@
 namespace app {
 
 using namespace Oskvane::GameKit;
+
+engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options) {
+    if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
+    const std::string folder = engine::Platform::PersistentDataPath();
+    engine::IoResult<engine::FolderLock> lock = engine::FolderLock::Acquire(folder);
+    if (lock) return std::optional<engine::FolderLock>(std::move(*lock));
+    if (lock.kind() == engine::IoErrorKind::Busy)
+        return engine::IoError{engine::IoErrorKind::Busy, "the data folder '" + folder + "' is in use by another " +
+                                                              engine::Platform::kProductName + " (" +
+                                                              lock.error().message + ")"};
+    engine::Log::Warning("Cannot lock the data folder '" + folder + "' (" + lock.error().message +
+                         "); another instance could share it");
+    return std::optional<engine::FolderLock>();
+}
 
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error) {
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
@@ -56,10 +71,12 @@ std::string StatusJson() {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "{\"gameState\":\"%s\",\"levelIndex\":%d,\"coins\":%d,\"damage\":%d,\"income\":%d,"
-                  "\"absentSeconds\":%.3f}",
+                  "\"absentSeconds\":%.3f,\"saveErrors\":%d}",
                   ToString(GameController::GameState()), GameController::LevelIndex(), GameController::Coins(),
-                  GameController::Damage(), GameController::Income(), absentSeconds);
+                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors());
     return buf;
 }
+
+int SaveErrors() { return SaveLoad::SaveErrors(); }
 
 }  // namespace app

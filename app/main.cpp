@@ -16,6 +16,12 @@
 
 namespace {
 
+// Exit codes besides 0: 1 the run could not start or failed, 2 a bad command
+// line, 3 another instance holds the data folder.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFolderInUse = 3;
+
 // Headless frames take exactly the fixed frame time, all of it on the CPU:
 // what the performance scaler measures stays deterministic.
 class SimulatedFrameTiming final : public engine::FrameTimingSource {
@@ -40,7 +46,7 @@ int RunHeadless(const app::AppOptions& options) {
     std::string error;
     if (!app::RunStartup(world, options, error)) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     long long frames = options.frames >= 0 ? options.frames : 600;
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
@@ -49,6 +55,11 @@ int RunHeadless(const app::AppOptions& options) {
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
     std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
+    // A run whose progress did not reach the disk must not pass for a good one.
+    if (const int errors = app::SaveErrors(); errors > 0) {
+        std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+        return 1;
+    }
     return 0;
 }
 
@@ -69,19 +80,25 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) {
         std::fprintf(stderr, "harrowmere: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
-        return 2;
+        return kExitUsage;
     }
     const app::AppOptions& options = *parsed.options;
-    if (options.headless) return RunHeadless(options);
-    if (!HasWindowSystem()) {
+    if (!options.headless && !HasWindowSystem()) {
         std::fprintf(stderr, "harrowmere: no window system (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "use --headless to run without a window\n");
-        return 1;
+        return kExitFailed;
     }
+    // Held until the process ends.
+    const auto folder = app::ClaimDataFolder(options);
+    if (!folder) {
+        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", folder.error().message.c_str());
+        return kExitFolderInUse;
+    }
+    if (options.headless) return RunHeadless(options);
 #ifdef HARROWMERE_HAS_DESKTOP
     return app::RunDesktop(options);
 #else
     std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
-    return 1;
+    return kExitFailed;
 #endif
 }

@@ -38,7 +38,8 @@ void HitFlash::Light() {
         engine::Renderer* r = h.Get();
         if (!r || !r->sharedMaterial() || r->sharedMaterial() != r->materialInstance()) continue;
         const engine::MaterialPtr& m = r->sharedMaterial();
-        lit_.push_back({m, m->GetColor("_EmissionColor")});
+        const engine::Color base = inOwnColour ? m->color() : engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
+        lit_.push_back({m, m->GetColor("_EmissionColor"), {base.r * strength, base.g * strength, base.b * strength, 1.0f}});
     }
     left_ = duration;
     Fade(1.0f);
@@ -47,8 +48,9 @@ void HitFlash::Light() {
 void HitFlash::Fade(float share) {
     for (const Lit_& l : lit_) {
         const engine::Color& e = l.emission;
-        l.material->SetColor("_EmissionColor", {e.r + (flash.r - e.r) * share, e.g + (flash.g - e.g) * share,
-                                                e.b + (flash.b - e.b) * share, e.a});
+        const engine::Color& f = l.flash;
+        l.material->SetColor("_EmissionColor",
+                             {e.r + (f.r - e.r) * share, e.g + (f.g - e.g) * share, e.b + (f.b - e.b) * share, e.a});
     }
 }
 

@@ -2,8 +2,9 @@
 // Flashes a unit for a moment whenever its hit points drop: the hit that
 // art asks every target to show. It watches the IDamageable on its own
 // object once per frame (after the frame's damage is done) and lights the
-// emission of the listed renderers' own materials with `flash`, fading back
-// over `duration` seconds of game time. A hit while lit, or within `rest`
+// emission of the listed renderers' own materials — white at `strength`, or
+// with `inOwnColour` each material's own colour times `strength` — fading
+// back over `duration` seconds of game time. A hit while lit, or within `rest`
 // after a flash, shows nothing new: under steady fire a unit blinks and
 // keeps its own colour most of the time instead of turning white. Renderers
 // that currently show a shared material (a gray bonus soldier) are left
@@ -26,7 +27,8 @@ public:
     std::vector<engine::Handle<engine::Renderer>> renderers;
     float duration = 0.08f;
     float rest = 0.12f;
-    engine::Color flash{0.85f, 0.85f, 0.85f, 1.0f};
+    float strength = 0.85f;
+    bool inOwnColour = false;
 
     bool Lit() const { return left_ > 0.0f; }
 
@@ -45,7 +47,8 @@ private:
     float resting_ = 0.0f;  // after it
     struct Lit_ {
         engine::MaterialPtr material;
-        engine::Color emission;
+        engine::Color emission;  // its own, restored after
+        engine::Color flash;     // at the height of the flash
     };
     std::vector<Lit_> lit_;
 };

@@ -6,6 +6,8 @@
 
 #include "content/Daylight.h"
 #include "content/Layers.h"
+#include "content/Soldiers.h"
+#include "content/Zombies.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -246,7 +248,7 @@ void RangeController::LoadLevel() {
 void RangeController::PlaceSquad(float trackEnd) {
     const Vector3 start(0.0f, 0.0f, trackEnd - Range::kStartBeforeEnd);
     for (const Range::Member& m : Range::kSquad) {
-        const Template* tpl = LoadTemplate("Soldiers/Soldier_" + std::to_string(m.grade));
+        const Template* tpl = LoadTemplate(SoldierTemplate(m.grade));
         if (!tpl) continue;
         GameObject* go = world().Instantiate(*tpl, start + m.offset, IdentityRotation());
         if (Soldier* s = go ? go->GetComponent<Soldier>() : nullptr) s->SetTaken(true);
@@ -263,11 +265,11 @@ void RangeController::PlaceArena(float trackEnd) {
         const std::string kind = Oskvane::GameKit::Utils::RandomElement(kinds);
         const int dx = Random::Range(-3, 3);
         const int dz = Random::Range(0, 12);
-        if (const Template* tpl = LoadTemplate(kind))
+        if (const Template* tpl = LoadTemplate(ZombieTemplate(kind)))
             world().Instantiate(*tpl, anchor + Vector3(static_cast<float>(dx), 0.0f, static_cast<float>(dz)), IdentityRotation());
     }
     if (!gOptions.boss) return;
-    const Template* tpl = LoadTemplate(Range::kBoss);
+    const Template* tpl = LoadTemplate(ZombieTemplate(Range::kBoss));
     GameObject* go = tpl ? world().Instantiate(*tpl, Vector3(0.0f, 0.0f, trackEnd + Range::kBossAfterEnd), IdentityRotation()) : nullptr;
     // A sturdier boss than any level's, so that its bar can be watched
     // draining under a grade-9 squad; below level index 4, where no level

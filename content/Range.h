@@ -66,8 +66,9 @@ inline constexpr float kBossAfterEnd = 7.0f;
 // The range's boss hit points, before the level's scaling: it takes a grade-9
 // squad several seconds, so its bar can be watched.
 inline constexpr float kBossHP = 4000.0f;
-inline constexpr const char* kArenaZombies[] = {"Zombies/Walker", "Zombies/Walker", "Zombies/Runner", "Zombies/Brute"};
-inline constexpr const char* kBoss = "Zombies/Boss";
+// Kinds in the folder "Zombies"; one is drawn per zombie (walkers twice as often).
+inline constexpr const char* kArenaZombies[] = {"Walker", "Walker", "Runner", "Brute"};
+inline constexpr const char* kBoss = "Boss";
 
 // One JSON line of what happened so far in the world's range, or none when
 // the world holds no range: {"shots":..,"hits":..,"kills":..,"coins":..,

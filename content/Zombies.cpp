@@ -141,7 +141,7 @@ void BuildZombie(GameObject& root, const ZombieKind& kind) {
     agent.SetAngularSpeed(400.0f);
     agent.SetRadius(std::min(0.35f * look.build.width * kind.scale, 0.45f));
     agent.SetHeight(1.8f * kind.scale);
-    agent.SetStoppingDistance(0.6f * kind.attackDist);
+    agent.SetStoppingDistance(kind.attackDist - 0.3f);  // just inside its blow
     Animator& animator = root.AddComponent<Animator>(GaitController(look.gaits[0]));
     root.AddComponent<RigStyle>();
     ProceduralRig& rig = root.AddComponent<ProceduralRig>();
@@ -170,9 +170,12 @@ void BuildZombie(GameObject& root, const ZombieKind& kind) {
 
     HitFlash& flash = root.AddComponent<HitFlash>();
     for (MeshRenderer* r : model.renderers) flash.renderers.emplace_back(r);
-    // The boss fills much of the screen and is hit all the time: a softer
-    // flash keeps it purple-red.
-    if (isBoss) flash.flash = {0.45f, 0.4f, 0.45f, 1.0f};
+    // The boss fills much of the screen and is hit all the time: it flares
+    // in its own purple-red instead of going white.
+    if (isBoss) {
+        flash.inOwnColour = true;
+        flash.strength = 0.7f;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST(Options, BadCommandLinesAreRefused) {
         {"--width", "5"},     {"--frames", "1", "--seconds", "1"},
         // A frame time that is 0 once a float, and a run too long to count its frames.
         {"--frame-time", "1e-300"}, {"--seconds", "1e300"},
+        // A headless run draws nothing, so it has no picture to write.
+        {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--headless"},
         // The range's options go with the range, within its zombie cap.
         {"--range-boss"}, {"--scene", "Showcase", "--range-zombies", "3"}, {"--scene", "Range", "--range-zombies", "501"},
         {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"},

@@ -58,7 +58,7 @@ TEST_F(CombatContent, AHitFlashesTheUnitBrieflyAndSteadyFireLeavesItsColourShowi
     z.Damage(0.1f, Teams::Player);
     Frames(1);
     EXPECT_TRUE(flash.Lit());
-    EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), flash.flash);
+    EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), Color(flash.strength, flash.strength, flash.strength, 1.0f));
     Frames(static_cast<int>(flash.duration / kDt) + 1);
     EXPECT_FALSE(flash.Lit());
     EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), before);

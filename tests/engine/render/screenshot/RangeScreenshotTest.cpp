@@ -144,9 +144,13 @@ protected:
 
 }  // namespace
 
+// One xvfb run serves every check (the picture tests take the X server one at
+// a time); each test case would start it again.
+
 // The five members stand where the run put them, in at least three colours
-// that neither the ground nor each other wear.
-TEST_F(RangeScreenshot, TheSquadShowsAtLeastThreeGradesApart) {
+// that neither the floor nor each other wear; the zombies stand where the
+// run put them too.
+TEST_F(RangeScreenshot, UnitsStandWhereTheRunPutThemInTheirColours) {
     ASSERT_EQ(expected_.soldiers.size(), 5u);
     const Color floor = picture_.Around(expected_.floor);
     std::vector<Color> seen;
@@ -163,10 +167,7 @@ TEST_F(RangeScreenshot, TheSquadShowsAtLeastThreeGradesApart) {
         if (unlike) ++distinct;
     }
     EXPECT_GE(distinct, 3);
-}
 
-TEST_F(RangeScreenshot, ZombiesStandWhereTheRunPutThem) {
-    const Color floor = picture_.Around(expected_.floor);
     int inView = 0, shown = 0;
     for (const Vector2& p : expected_.zombies) {
         if (!picture_.Inside(p)) continue;
@@ -174,26 +175,24 @@ TEST_F(RangeScreenshot, ZombiesStandWhereTheRunPutThem) {
         if (Distance(picture_.Around(p), floor) > 0.12f) ++shown;
     }
     ASSERT_GE(inView, 20);
-    EXPECT_GE(shown, inView * 8 / 10) << shown << " of " << inView;
+    EXPECT_GE(shown, inView * 8 / 10) << shown << " of " << inView << " zombies show";
 }
 
 // Tracers are drawn unlit in their own warm colour, which nothing lit in the
 // scene comes out as (a range without zombies, where nobody fires, shows
-// none of it).
-TEST_F(RangeScreenshot, BulletsAreInTheAir) {
+// none of it). The boss's bar shows once it is hurt: red fill on a dark frame.
+TEST_F(RangeScreenshot, BulletsFlyAndTheBossBarShowsAfterItsFirstHit) {
     int tracer = 0;
     for (int y = 0; y < picture_.h; ++y)
         for (int x = 0; x < picture_.w; ++x)
             if (Distance(picture_.At(static_cast<float>(x), static_cast<float>(y)), Content::Palette::kTracer) < 0.05f) ++tracer;
     EXPECT_GE(tracer, 20);
-}
 
-TEST_F(RangeScreenshot, TheBossBarShowsAfterItsFirstHit) {
     ASSERT_TRUE(expected_.bossHurt) << "the boss was not hit by frame " << kFrames << ", or died";
     ASSERT_TRUE(picture_.Inside(expected_.bossFill));
     const Color fill = picture_.Around(expected_.bossFill);
     EXPECT_TRUE(Distance(fill, Content::Palette::kBarFill) < 0.15f) << Describe(fill);
-    // The bar's frame is dark at its right end once the fill has dropped.
+    // Past the fill the dark frame shows: neither red fill nor white lag.
     const Color end = picture_.At(expected_.bar.x + expected_.bar.width - 3.0f, expected_.bar.y + expected_.bar.height * 0.5f);
-    EXPECT_LT(end.r + end.g + end.b, 1.2f) << Describe(end);
+    EXPECT_LT(std::max({end.r, end.g, end.b}), 0.35f) << Describe(end);
 }
