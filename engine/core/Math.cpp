@@ -47,4 +47,22 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
+    t = glm::clamp(t, 0.0f, 1.0f);
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const Vector3 da = a / la, db = b / lb;
+    const float angle = std::acos(glm::clamp(glm::dot(da, db), -1.0f, 1.0f));
+    if (angle < 1e-6f) return a + (b - a) * t;
+    Vector3 axis = glm::cross(da, db);
+    if (glm::length(axis) < 1e-6f) {
+        // Opposite: any perpendicular axis turns a into b; prefer world up.
+        axis = glm::cross(kUp, da);
+        if (glm::length(axis) < 1e-6f) axis = glm::cross(kRight, da);
+        axis = glm::cross(da, axis);
+    }
+    const Vector3 dir = glm::angleAxis(angle * t, glm::normalize(axis)) * da;
+    return dir * (la + (lb - la) * t);
+}
+
 }  // namespace engine

@@ -33,4 +33,12 @@ Vector3 ToEulerDegrees(const Quaternion& q);
 // Rotation that looks along `forward` with `up` as close to up as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
 
+// Spherical interpolation of two vectors taken as directions with lengths:
+// the direction turns from a's to b's at a constant rate along the shorter
+// arc, the length goes linearly from |a| to |b|; t is clamped to [0, 1].
+// Opposite directions turn about an axis perpendicular to a (about world up
+// when a is horizontal). With a zero vector on either side it is the linear
+// interpolation.
+Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
+
 }  // namespace engine

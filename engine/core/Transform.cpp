@@ -60,6 +60,16 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
     if (glm::length(dir) > 1e-6f) SetRotation(LookRotation(dir, up));
 }
 
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    const float len = glm::length(axis);
+    if (len < 1e-6f) return;
+    const Quaternion turn = glm::angleAxis(glm::radians(degrees), axis / len);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(glm::normalize(localRotation_ * turn));
+    else
+        SetRotation(glm::normalize(turn * rotation()));
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;
     if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle

@@ -10,6 +10,9 @@ namespace engine {
 
 class GameObject;
 
+// The frame an axis or offset is given in.
+enum class Space { World, Self };
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -58,6 +61,10 @@ public:
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
     void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Turns the object by `degrees` about `axis` (normalised here; a zero axis
+    // turns nothing), given in the object's own frame (Self: the turn is
+    // applied before the current rotation) or in world space.
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
     // Turns the object so that its forward axis points at `target`.
     void LookAt(const Vector3& target, const Vector3& up = kUp);
 

@@ -126,6 +126,10 @@ protected:
 
     // hp = value; Die when below 1.
     void SetHP(float value);
+    // One integer draw r in [0, 2) and the trigger "Attack_<r>".
+    void FireAttackTrigger();
+    // Where fire effects appear: the muzzle, or the unit when there is none.
+    engine::Vector3 MuzzlePosition() const;
 
     // Units whose melee attack the per-frame update triggers (the zombie kind).
     bool attacksInUpdate = false;

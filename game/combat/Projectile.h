@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
@@ -40,6 +41,11 @@ public:
     std::string hitEffect;
     engine::LayerMask layerMask;  // what the path test sees
 
+    // Diagnostics for runners and tools: a bullet got its damage (it flies),
+    // a bullet damaged an IDamageable of the other side.
+    static inline engine::Event<> onFired;
+    static inline engine::Event<> onHit;
+
     // Right after the fire effect was made, before the bullet starts.
     void Set(float damage);
     float Damage() const { return damage; }
@@ -49,6 +55,12 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnCollisionEnter(engine::Collider& other) override;
+
+    // Clears the diagnostic events (tests).
+    static void ResetForTests() {
+        onFired.Clear();
+        onHit.Clear();
+    }
 
 private:
     static float DamageFactor();

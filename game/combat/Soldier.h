@@ -80,6 +80,7 @@ public:
     static Soldier* Main();
 
     void Die() override;
+    ~Soldier() override;
 
     // --- engine hooks ----------------------------------------------------------
     void FixedUpdate() override;

@@ -36,6 +36,7 @@ public:
     int coins = 0;
 
     Zombie();
+    ~Zombie() override;
 
     bool LevelZombie() const { return levelZombie; }
     // True exactly for the boss kind.
