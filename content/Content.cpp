@@ -1,8 +1,14 @@
 #include "content/Content.h"
 
+#include "content/CombatEffects.h"
+#include "content/CombatSounds.h"
 #include "content/Languages.h"
+#include "content/Layers.h"
+#include "content/Lineup.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
+#include "content/Soldiers.h"
+#include "content/Zombies.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -25,11 +31,17 @@ void RegisterMixer() {
 void RegisterResources() {
     RegisterLanguages();
     RegisterMixer();
+    RegisterLayers();
+    RegisterCombatSounds();
+    RegisterCombatEffects();
+    RegisterSoldiers();
+    RegisterZombies();
 }
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
     RegisterShowcase(world);
+    RegisterLineup(world);
 }
 
 }  // namespace Harrowmere::Content
