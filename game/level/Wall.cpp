@@ -1,6 +1,7 @@
 #include "game/level/Wall.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
@@ -129,7 +130,8 @@ void Wall::ShowNumber(float value) {
     engine::TextMesh* text = hpText.Get();
     if (!text) return;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+    // Halves away from zero, as the platform's "F0" does.
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(static_cast<double>(value)));
     text->SetText(buffer);
 }
 
