@@ -1,5 +1,7 @@
 #include "content/CombatEffects.h"
 
+#include "content/Soldiers.h"
+#include "content/Zombies.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
 #include "kit/templates/Effect.h"
@@ -119,32 +121,33 @@ void RegisterHits() {
 void RegisterDeaths() {
     struct Kind {
         const char* id;
+        const char* zombie;
         const Palette::ZombieColors& colors;
-        float scale;
     };
-    for (const Kind& k : {Kind{Effects::kWalkerDeath, Palette::kWalker, 1.0f},
-                          Kind{Effects::kRunnerDeath, Palette::kRunner, 0.88f},
-                          Kind{Effects::kBruteDeath, Palette::kBrute, 1.28f},
-                          Kind{Effects::kTrackZombieDeath, Palette::kTrackZombie, 1.0f}}) {
+    for (const Kind& k : {Kind{Effects::kWalkerDeath, "Walker", Palette::kWalker},
+                          Kind{Effects::kRunnerDeath, "Runner", Palette::kRunner},
+                          Kind{Effects::kBruteDeath, "Brute", Palette::kBrute},
+                          Kind{Effects::kTrackZombieDeath, "Track", Palette::kTrackZombie}}) {
         const Palette::ZombieColors colors = k.colors;
-        const float scale = k.scale;
+        const float scale = FindZombieKind(k.zombie)->scale;
         Register(k.id, [colors, scale](GameObject& root) {
             AddEffect(root, Effects::kDeathLife);
             Death(root, colors.shirt, colors.skin, 1.0f * scale, scale, 8);
         });
     }
-    Register(Effects::kBossDeath, [](GameObject& root) {
+    const float bossScale = FindZombieKind("Boss")->scale;
+    Register(Effects::kBossDeath, [bossScale](GameObject& root) {
         AddEffect(root, Effects::kBossDeathLife, true);
-        Death(root, Palette::kBoss.skin, Palette::kBoss.shirt, 2.2f, 2.3f, 22);
+        Death(root, Palette::kBoss.skin, Palette::kBoss.shirt, 0.95f * bossScale, bossScale, 22);
         Burst flash = Sparks(14, 0.6f);
         flash.color = Palette::kBossEyes;
         flash.speed = {3.0f, 6.0f};
         flash.lifetime = {0.3f, 0.5f};
-        AddBurst(root, flash, 0.0f, {0.0f, 2.2f, 0.0f});
+        AddBurst(root, flash, 0.0f, {0.0f, 0.95f * bossScale, 0.0f});
     });
     for (int grade = 1; grade <= 9; ++grade) {
         const Color body = Palette::kGradeBody[static_cast<size_t>(grade - 1)];
-        const float scale = 1.0f + 0.04f * static_cast<float>(grade - 1);
+        const float scale = SoldierScale(grade);
         Register(Effects::SoldierDeath(grade), [body, scale](GameObject& root) {
             AddEffect(root, Effects::kDeathLife);
             Death(root, body, Palette::kTrousers, 1.0f * scale, scale, 8);

@@ -11,10 +11,10 @@ namespace Harrowmere::Content::Palette {
 using engine::Color;
 
 // Body colour by soldier grade (index 0 = grade 1): one hue ladder, khaki
-// recruit to white-gold veteran. Grade 1 is khaki rather than grey so that a
+// recruit to white-gold veteran. Grade 1 is sand rather than grey so that a
 // squad member never looks like a bonus soldier waiting on the track.
 inline constexpr std::array<Color, 9> kGradeBody{{
-    {0.78f, 0.70f, 0.50f, 1.0f},  // 1 khaki
+    {0.88f, 0.62f, 0.36f, 1.0f},  // 1 sand
     {0.30f, 0.74f, 0.26f, 1.0f},  // 2 green
     {0.10f, 0.70f, 0.66f, 1.0f},  // 3 teal
     {0.18f, 0.42f, 0.92f, 1.0f},  // 4 blue

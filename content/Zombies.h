@@ -28,7 +28,7 @@ inline constexpr std::array<ZombieKind, 5> kZombieKinds{{
     {"Runner", 0.88f, 1.5f, 1.0f, 0.8f, 0.8f, 2.6f, 10.0f, 1, 1.2f},
     {"Brute", 1.28f, 6.0f, 3.0f, 1.6f, 1.1f, 1.1f, 10.0f, 5, 0.85f},
     {"Track", 1.00f, 2.0f, 1.0f, 1.0f, 0.9f, 2.0f, 10.0f, 3, 1.0f},
-    {"Boss", 2.30f, 60.0f, 6.0f, 1.5f, 1.8f, 1.2f, 10.0f, 50, 0.8f},
+    {"Boss", 2.70f, 60.0f, 6.0f, 1.5f, 1.8f, 1.2f, 10.0f, 50, 0.8f},
 }};
 
 const ZombieKind* FindZombieKind(const std::string& name);

@@ -1,0 +1,165 @@
+// What the combat content adds around the units: the hit flash, the
+// footsteps of the run cycle, the pick-up through the take volume and the
+// side rays that see walls but never the squad, and the synthesised clips.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "CombatContentScene.h"
+#include "content/CombatSounds.h"
+#include "content/FootstepEvents.h"
+#include "content/HitFlash.h"
+#include "content/Layers.h"
+#include "content/Soldiers.h"
+#include "content/Zombies.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Models.h"
+#include "engine/render/ProceduralRig.h"
+#include "game/combat/Soldier.h"
+#include "game/combat/Zombie.h"
+#include "kit/feedback/SoundContainer.h"
+
+using namespace engine;
+using namespace Harrowmere;
+using namespace Harrowmere::Content;
+using Oskvane::GameKit::GameController;
+using content_test::CombatContent;
+using content_test::kDt;
+
+namespace {
+
+const Renderer& BodyOf(const Actor& a) {
+    for (const auto& r : a.meshRenderers)
+        if (r->gameObject().name() == "Body") return *r;
+    return *a.meshRenderers.front();
+}
+
+// A wall as the level lays them: a box on "Default", tagged "Wall".
+GameObject& AddWall(World& world, const Vector3& at, const Vector3& size) {
+    GameObject& go = world.CreateGameObject("Wall");
+    go.SetTag(Tags::Wall);
+    go.transform().SetPosition(at);
+    go.AddComponent<BoxCollider>().SetSize(size);
+    return go;
+}
+
+}  // namespace
+
+TEST_F(CombatContent, AHitFlashesTheUnitBrieflyThenItsColoursReturn) {
+    Zombie& z = SpawnUnit<Zombie>(ZombieTemplate("Brute"), {0.0f, 0.0f, 40.0f});
+    Frames(2);
+    const Color before = BodyOf(z).drawnMaterial().GetColor("_EmissionColor");
+    const HitFlash& flash = *z.GetComponent<HitFlash>();
+    EXPECT_FALSE(flash.Lit());
+    z.Damage(1.0f, Teams::Player);
+    Frames(1);
+    EXPECT_TRUE(flash.Lit());
+    EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), flash.flash);
+    Frames(static_cast<int>(flash.duration / kDt) + 2);
+    EXPECT_FALSE(flash.Lit());
+    EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), before);
+    // A hit from the zombie's own side changes nothing, so nothing flashes.
+    z.Damage(1.0f, Teams::Enemy);
+    Frames(1);
+    EXPECT_FALSE(flash.Lit());
+}
+
+TEST_F(CombatContent, TheRunCyclePlantsTwoFeetPerStrideAndNoneStandingStill) {
+    // A bare rig driven at full speed, as the soldier's animator would be.
+    GameObject& go = world.CreateGameObject("Runner");
+    BuildHumanoid(go);
+    Animator& a = go.AddComponent<Animator>(Resources::Load<AnimatorController>(kSoldierAnimator));
+    go.AddComponent<ProceduralRig>();
+    FootstepEvents& steps = go.AddComponent<FootstepEvents>();
+    int heard = 0;
+    steps.onFootstep.AddListener([&] { ++heard; });
+    a.SetFloat("Speed", 0.0f);
+    Frames(120);
+    EXPECT_EQ(heard, 0);
+    a.SetFloat("Speed", 1.0f);
+    const float seconds = 3.0f;
+    Frames(static_cast<int>(seconds / kDt));
+    const ProceduralRig& rig = *go.GetComponent<ProceduralRig>();
+    const float strides = seconds * rig.stepsPerSecond * 1.25f;  // the rig's pace at full speed
+    EXPECT_NEAR(heard, 2.0f * strides, 1.5f);
+    EXPECT_EQ(steps.Steps(), heard);
+}
+
+TEST_F(CombatContent, TheMainSoldierStepsAudiblyWhileTheSquadRuns) {
+    Soldier& s = SpawnUnit<Soldier>(SoldierTemplate(2));
+    s.SetTaken(true);
+    GameController::StartGame();
+    const AudioSource& feet = *s.soundContainer->Source();
+    std::set<std::uint64_t> plays;
+    for (int i = 0; i < 180; ++i) {
+        Frames(1);
+        if (feet.isPlaying()) plays.insert(feet.playId());
+    }
+    EXPECT_GT(s.transform().position().z, 5.0f);
+    EXPECT_GE(plays.size(), 4u);
+}
+
+TEST_F(CombatContent, ARunningSquadMemberTakesTheBonusSoldierItRunsInto) {
+    Soldier& member = SpawnUnit<Soldier>(SoldierTemplate(1));
+    member.SetTaken(true);
+    Soldier& bonus = SpawnUnit<Soldier>(SoldierTemplate(3), {0.3f, 0.0f, 3.0f});
+    Frames(1);
+    EXPECT_FALSE(bonus.Taken());
+    GameController::StartGame();
+    Frames(90);
+    EXPECT_TRUE(bonus.Taken());
+    EXPECT_EQ(Soldier::TakenSoldiers().size(), 2u);
+}
+
+TEST_F(CombatContent, SideRaysOnDefaultSeeAWallBesideTheSquadButNeverASquadMemberOrAZombie) {
+    // Three members shoulder to shoulder, a zombie close on the left, a wall on the right.
+    std::vector<Soldier*> squad;
+    for (int i = 0; i < 3; ++i) {
+        squad.push_back(&SpawnUnit<Soldier>(SoldierTemplate(9), {-0.6f + 0.6f * i, 0.0f, 0.0f}));
+        squad.back()->SetTaken(true);
+    }
+    Spawn(ZombieTemplate("Brute"), {-1.1f, 0.0f, 0.0f});
+    AddWall(world, {1.25f, 1.0f, 0.0f}, {0.5f, 2.0f, 0.5f});
+    Frames(1);
+    const std::int32_t mask = LayerMask::GetMask({"Default"});
+    const auto ray = [&](const Soldier* s, float dir) {
+        return Physics::Raycast(s->transform().position() + Vector3(0.0f, 1.0f, 0.0f), Vector3(dir, 0.0f, 0.0f), 0.4f, mask);
+    };
+    EXPECT_TRUE(ray(squad[2], 1.0f));   // the wall, 0.4 beyond the rightmost
+    EXPECT_FALSE(ray(squad[1], 1.0f));  // a neighbour 0.6 away, its body within reach
+    EXPECT_FALSE(ray(squad[1], -1.0f));
+    EXPECT_FALSE(ray(squad[0], -1.0f));  // the zombie
+}
+
+TEST(CombatSounds, ShotsAreShortDryAndPeakAtMinusThreeDecibelsWithoutClicks) {
+    RegisterCombatSounds();
+    struct Rule {
+        std::string_view name;
+        float maxSeconds;
+        float maxPeak;
+    };
+    const Rule rules[] = {{Sounds::kRifle[0], 0.12f, Sounds::kLoudestPeak},      {Sounds::kRifle[1], 0.12f, Sounds::kLoudestPeak},
+                          {Sounds::kHeavyRifle[0], 0.12f, Sounds::kLoudestPeak}, {Sounds::kHeavyRifle[1], 0.12f, Sounds::kLoudestPeak},
+                          {Sounds::kTake, 0.3f, 0.6f},                           {Sounds::kFootstep[0], 0.06f, 0.4f},
+                          {Sounds::kFootstep[1], 0.06f, 0.4f}};
+    for (const Rule& r : rules) {
+        SCOPED_TRACE(std::string(r.name));
+        const AudioClipPtr clip = Clip(r.name);
+        ASSERT_TRUE(clip);
+        EXPECT_LE(clip->length(), r.maxSeconds);
+        EXPECT_GT(clip->length(), 0.02f);
+        float peak = 0.0f;
+        for (const float v : clip->data()) peak = std::max(peak, std::abs(v));
+        EXPECT_LE(peak, r.maxPeak + 1e-4f);
+        EXPECT_GT(peak, r.maxPeak * 0.5f);
+        // Starts and ends at rest, so no click at either end.
+        EXPECT_LT(std::abs(clip->data().front()), 0.01f);
+        EXPECT_LT(std::abs(clip->data().back()), 0.01f);
+    }
+    // The two takes of a shot differ, so a burst does not sound like a loop.
+    EXPECT_NE(Clip(Sounds::kRifle[0])->data(), Clip(Sounds::kRifle[1])->data());
+}
