@@ -4,6 +4,7 @@
 #include "content/CombatSounds.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
+#include "content/LevelScenery.h"
 #include "content/Lineup.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
@@ -36,6 +37,7 @@ void RegisterResources() {
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
+    RegisterLevelResources();
 }
 
 void RegisterScenes(engine::World& world) {

@@ -53,12 +53,17 @@ inline constexpr float kGateWidth = 7.0f;
 inline constexpr float kSpawnerZ = 8.0f;
 inline constexpr float kArenaStart = 5.0f, kArenaEnd = 35.0f, kArenaHalfWidth = 7.0f;
 inline constexpr float kHelicopterZ = 30.0f;
-// The track's walkable ground runs from this far before the helicopter to the gate.
-inline constexpr float kTrackNavBack = 95.0f;
+// The track's walkable ground runs from this far before the helicopter to
+// the gate: from z = 10 on the longest track, short of the first zombies.
+inline constexpr float kTrackNavBack = 80.0f;
 inline constexpr float kTrackHalfWidth = 4.0f;
-// Navigation cells: 0.25 units keeps a level's mesh build well inside the
-// load budget and is finer than any gap the zombies must find.
-inline constexpr float kNavCellSize = 0.25f;
+// The arena's walkable floor is narrower than its fence: room for the
+// spawner's 6-unit spread and the crowd, and a smaller mesh to build.
+inline constexpr float kArenaNavHalfWidth = 5.0f;
+// Navigation cells of 0.3 units: the mesh of a level builds inside the load
+// budget, and the narrowest gap a zombie must find (an open wall slot, 2.1
+// units) stays open after the 0.6-unit erosion on each side.
+inline constexpr float kNavCellSize = 0.3f;
 
 inline constexpr Color kGate{0.32f, 0.34f, 0.38f, 1.0f};
 inline constexpr Color kGateFrame{0.22f, 0.22f, 0.25f, 1.0f};

@@ -140,7 +140,9 @@ void BuildGround(World& world, Transform& heli) {
                              {0.0f, 0.01f, (P::kArenaStart + P::kArenaEnd) * 0.5f},
                              {P::kArenaHalfWidth * 0.2f, 1.0f, arenaLength / 10.0f}, P::kArenaFloor);
     floor.SetLayer(kGroundLayer);
-    floor.AddComponent<NavMeshSource>().size = {10.0f, 10.0f};  // the plane's own size, scaled with it
+    GameObject& walkable = world.CreateGameObject("ArenaGround", &heli);
+    walkable.transform().SetLocalPosition({0.0f, 0.0f, (P::kArenaStart + P::kArenaEnd) * 0.5f});
+    walkable.AddComponent<NavMeshSource>().size = {2.0f * P::kArenaNavHalfWidth, arenaLength};
 
     // A low wooden fence round the arena's sides and back.
     for (const float side : {-1.0f, 1.0f})

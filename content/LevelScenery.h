@@ -4,14 +4,14 @@
 //                templates, the helicopter and the track zombie;
 //   Helicopter   the end of the track (the generator puts it at
 //                z = LevelLength) carrying everything that follows it: the
-//                track's walkable ground back to 95 units before it, the
-//                gate 5 units on, the arena (walkable floor from 5 to 35,
-//                14 wide, fenced), the zombie spawner 8 units on (so every
-//                arena zombie stands beyond LevelLength) and the helicopter
-//                itself on its pad at 30;
+//                track's walkable ground back to 80 units before it, the
+//                gate 5 units on, the arena (floor from 5 to 35, 14 wide and
+//                fenced, walkable 10 wide), the zombie spawner 8 units on (so
+//                every arena zombie stands beyond LevelLength) and the
+//                helicopter itself on its pad at 30;
 //   Scenery      the ring of four 40-unit scenery pieces (road, kerbs,
 //                grass, trees, a river with scrolling water).
-// The navigation mesh uses cells of 0.25 units; the generator rebuilds it
+// The navigation mesh uses cells of 0.3 units; the generator rebuilds it
 // after every level it builds.
 //
 // RegisterLevelResources registers the level's sounds, the barrier

@@ -63,11 +63,15 @@ T* Generator::Spawn(const engine::Template& tpl, const Vector3& position, const 
 }
 
 void Generator::Generate(const LevelData& levelData) {
+    LayTrack(levelData);
+    BuildNavigation();
+}
+
+void Generator::LayTrack(const LevelData& levelData) {
     Clear();
     PlaceTrackEnd(levelData);
     LayRows(levelData);
     PlaceBonusSoldiers(levelData);
-    BuildNavigation();
 }
 
 void Generator::Clear() {
@@ -95,7 +99,9 @@ void Generator::LayRows(const LevelData& levelData) {
     for (int index = 2; index <= levelData.MaxBarriers(); index += 2) {
         const float z = RowSpacing * static_cast<float>(index);
         if (levelData.LevelLength() - z < MinRowClearance) continue;
-        const int c = ChooseTemplate(level);
+        int c = ChooseTemplate(level);
+        // With fewer than two templates authored the variant draw finds none: the plain row stands in.
+        if (c >= static_cast<int>(barriers.size())) c = 0;
         const engine::Template* tpl = c < static_cast<int>(barriers.size()) ? barriers[static_cast<size_t>(c)].get() : nullptr;
         if (!tpl) continue;
         // The pattern is chosen while the barrier is created (its Awake).

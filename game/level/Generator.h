@@ -64,7 +64,13 @@ public:
     engine::Handle<engine::GameObject> helicopter;  // the end of the track
     std::shared_ptr<const engine::Template> zombiePrefab;
 
+    // LayTrack, then BuildNavigation.
     void Generate(const LevelData& levelData);
+    // The two steps of Generate, public for tools and benchmarks: the track
+    // (clear, the track's end, rows, bonus soldiers; every draw), and the
+    // navigation mesh for it (no draws).
+    void LayTrack(const LevelData& levelData);
+    void BuildNavigation();
     // One soldier that joins the squad at once, 2 units ahead of its centre.
     // For authored events; nothing in the game calls it.
     void SpawnSoldier();
@@ -87,7 +93,6 @@ private:
     int ChooseTemplate(int levelIndex) const;
     void SpawnZombieGroup(int levelIndex, float rowZ);
     void PlaceBonusSoldiers(const LevelData& levelData);
-    void BuildNavigation();
 
     // An instance of `tpl` at a world placement, as a child of the generator.
     template <class T>

@@ -216,7 +216,13 @@ TEST_F(GeneratorTest, StandingWallsAreCutOutOfTheNavigationMesh) {
     ASSERT_TRUE(nav.HasMesh());
     int standing = 0, open = 0;
     for (const auto& b : generator->Barriers()) {
-        for (const Wall* w : WallsOf(*b)) {
+        const auto walls = WallsOf(*b);
+        for (size_t i = 0; i < walls.size(); ++i) {
+            const Wall* w = walls[i];
+            // A slot that fell to a standing fused neighbour is under it.
+            const int fused = b->FusedSlot();
+            if (fused >= 0 && static_cast<int>(i) == fused + 1 && walls[static_cast<size_t>(fused)]->gameObject().activeSelf())
+                continue;
             Vector3 hit;
             const Vector3 centre = w->transform().position();
             const bool onMesh = nav.SamplePosition(centre, hit, 0.2f);

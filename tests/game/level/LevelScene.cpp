@@ -100,7 +100,7 @@ void LevelScene::SetUp() {
           ("hm-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     Platform::SetPersistentDataPath(dir.string());
-    TearDown();  // every static back to a new process's state
+    Reset();  // every static back to a new process's state
     Oskvane::GameKit::SaveLoad::Init();
     GameController::Init();
     Resources::RegisterTemplate("Effects/TestDebris", BuildDebris);
@@ -108,12 +108,21 @@ void LevelScene::SetUp() {
     Oskvane::GameKit::DataBase::Init();
     bonusSound = AudioClip::CreateSilent("bonus", 0.2f);
     MakeUnitTemplates();
+    // Coarse cells: the tests rebuild the mesh for every level they make.
+    world.GetSystem<Navigation>().settings.cellSize = 0.3f;
     controller = &world.CreateGameObject("LevelController").AddComponent<StageDriver>();
     // The tests load levels themselves (LoadLevel), never at the first frame.
     controller->SetEnabled(false);
 }
 
 void LevelScene::TearDown() {
+    world.Quit();
+    Reset();
+    Platform::SetPersistentDataPath("");
+    std::filesystem::remove_all(dir);
+}
+
+void LevelScene::Reset() {
     using namespace Oskvane::GameKit;
     LevelController::ResetForTests();
     LevelControllerBase::ResetForTests();
@@ -127,10 +136,6 @@ void LevelScene::TearDown() {
     Haptic::ResetForTests();
     Utils::Helpers::ResetForTests();
     for (const char* path : {"Effects/TestDebris", "GrayMaterial"}) Resources::Unregister(path);
-    if (!dir.empty()) {
-        Platform::SetPersistentDataPath("");
-        std::filesystem::remove_all(dir);
-    }
 }
 
 void LevelScene::SetLevel(int levelIndex) {
@@ -188,6 +193,9 @@ Generator& LevelScene::MakeGenerator(std::vector<std::shared_ptr<const Template>
     GameObject& ground = world.CreateGameObject("Ground", &helicopter->transform());
     ground.transform().SetLocalPosition({0.0f, 0.0f, -40.0f});
     ground.AddComponent<NavMeshSource>().size = {8.0f, 100.0f};
+    GameObject& arena = world.CreateGameObject("Arena", &helicopter->transform());
+    arena.transform().SetLocalPosition({0.0f, 0.0f, 20.0f});
+    arena.AddComponent<NavMeshSource>().size = {14.0f, 30.0f};
     GameObject& spawnerGo = world.CreateGameObject("Spawner", &helicopter->transform());
     spawnerGo.transform().SetLocalPosition({0.0f, 0.0f, 8.0f});
     spawner = &spawnerGo.AddComponent<ZombieSpawner>();

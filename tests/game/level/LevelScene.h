@@ -98,6 +98,7 @@ protected:
     AudioClipPtr bonusSound;
 
 private:
+    static void Reset();
     void MakeUnitTemplates();
 };
 

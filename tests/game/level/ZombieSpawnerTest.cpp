@@ -34,16 +34,22 @@ TEST_F(ZombieSpawnerTest, EachLevelGetsItsArenaAndEveryFifthItsBoss) {
             const Vector3 p = z->transform().position();
             EXPECT_GE(p.z, length) << "an arena zombie stands beyond the track";
             EXPECT_EQ(z->transform().parent(), nullptr);
+            // Placed on the navigation mesh when enabled: x and z as made,
+            // y the mesh's height there.
+            const Vector3 d = p - anchor;
+            EXPECT_NEAR(d.y, 0.0f, 0.25f);
             if (z->IsBoss()) {
                 ++bosses;
-                EXPECT_EQ(p, anchor + Vector3(0.0f, 0.0f, 15.0f));
+                EXPECT_NEAR(d.x, 0.0f, 1e-3f);
+                EXPECT_NEAR(d.z, 15.0f, 1e-3f);
                 continue;
             }
             ++arena;
-            const Vector3 d = p - anchor;
-            EXPECT_TRUE(d.x >= -3.0f && d.x < 3.0f && d.x == std::floor(d.x)) << d.x;
-            EXPECT_TRUE(d.z >= 0.0f && d.z < 12.0f && d.z == std::floor(d.z)) << d.z;
-            EXPECT_EQ(d.y, 0.0f);
+            const float dx = std::round(d.x), dz = std::round(d.z);
+            EXPECT_NEAR(d.x, dx, 1e-3f);
+            EXPECT_NEAR(d.z, dz, 1e-3f);
+            EXPECT_TRUE(dx >= -3.0f && dx < 3.0f) << d.x;
+            EXPECT_TRUE(dz >= 0.0f && dz < 12.0f) << d.z;
         }
         EXPECT_EQ(arena, c.zombies);
         EXPECT_EQ(bosses, c.boss ? 1 : 0);
