@@ -78,22 +78,36 @@ GameObject& BuildMarker(GameObject& number) {
     return marker;
 }
 
-// Child 1: the number, its outline copies first (drawn first, so beneath),
-// and the marker.
-void BuildNumber(GameObject& go, Wall& wall, bool upright) {
-    GameObject& number = go.CreateChild("Number");
-    number.transform().SetLocalPosition({0.0f, P::kNumberHeight, -P::kWallSize.z * 0.5f - 0.02f});
-    WallNumber& keeper = number.AddComponent<WallNumber>();
-    keeper.upright = upright;
+// One face of the number: four dark copies a little off each way, drawn
+// first so they lie beneath, and (for a back face) the white digits.
+void BuildFace(GameObject& parent, WallNumber& keeper, const Vector3& at, float yaw, bool withDigits) {
+    GameObject& face = parent.CreateChild("Face");
+    face.transform().SetLocalPosition(at);
+    face.transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
     constexpr float o = P::kOutline;
     for (const Vector2 d : {Vector2(-o, -o), Vector2(o, -o), Vector2(-o, o), Vector2(o, o)}) {
-        GameObject& copy = number.CreateChild("Outline");
+        GameObject& copy = face.CreateChild("Outline");
         copy.transform().SetLocalPosition({d.x, d.y, 0.005f});
         TextMesh& t = copy.AddComponent<TextMesh>();
         t.characterSize = P::kNumberSize;
         t.color = P::kNumberOutline;
-        keeper.outline.emplace_back(t);
+        keeper.copies.emplace_back(t);
     }
+    if (!withDigits) return;
+    TextMesh& digits = face.AddComponent<TextMesh>();
+    digits.characterSize = P::kNumberSize;
+    digits.color = P::kNumber;
+    keeper.copies.emplace_back(digits);
+}
+
+// Child 1: the number on the front face (and on the back of a spinning
+// wall, which shows it to the squad every half turn), and the marker.
+void BuildNumber(GameObject& go, Wall& wall, bool backFace) {
+    GameObject& number = go.CreateChild("Number");
+    number.transform().SetLocalPosition({0.0f, P::kNumberHeight, -P::kWallSize.z * 0.5f - 0.02f});
+    WallNumber& keeper = number.AddComponent<WallNumber>();
+    BuildFace(number, keeper, Vector3(0.0f), 0.0f, false);
+    if (backFace) BuildFace(number, keeper, {0.0f, 0.0f, P::kWallSize.z + 0.04f}, 180.0f, true);
     TextMesh& text = number.AddComponent<TextMesh>();
     text.characterSize = P::kNumberSize;
     text.color = P::kNumber;

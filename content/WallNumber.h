@@ -1,9 +1,10 @@
 #pragma once
-// Keeps a wall's number readable: dark copies of its text drawn just behind
-// it, a little off to each side, give the white digits an outline on any
-// wall colour; on a spinning wall it also holds the number upright and
-// facing the squad. The copies follow the source's text after every frame's
-// updates, so they show what the wall wrote in that frame.
+// Keeps a wall's number readable: copies of its text follow the source
+// after every frame's updates, so they show what the wall wrote in that
+// frame. Dark copies a little off to each side, drawn first, give the white
+// digits an outline on any wall colour; a spinning wall also carries a
+// white copy, outlined too, on its back face, so the number reads from the
+// squad's side at either half turn.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,8 +16,7 @@ namespace Harrowmere::Content {
 class WallNumber : public engine::Component {
 public:
     engine::Handle<engine::TextMesh> source;
-    std::vector<engine::Handle<engine::TextMesh>> outline;
-    bool upright = false;  // hold the world rotation at none
+    std::vector<engine::Handle<engine::TextMesh>> copies;
 
     void LateUpdate() override;
 };

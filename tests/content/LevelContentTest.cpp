@@ -160,12 +160,14 @@ TEST_F(LevelContent, SixBarrierTemplatesCoverEveryTypeWithSlidersBothWaysAndASpi
             ASSERT_TRUE(w.bonus);
             EXPECT_NE(w.bonus->PrototypeComponent<Soldier>(), nullptr);
             EXPECT_TRUE(w.bonusSound);
-            // The outline: dark copies of the number.
+            // The outline: dark copies of the number; a spinning wall's back
+            // face carries the number too.
             const auto* keeper = w.hpText->GetComponent<Content::WallNumber>();
             ASSERT_NE(keeper, nullptr);
-            EXPECT_EQ(keeper->outline.size(), 4u);
-            EXPECT_EQ(keeper->upright, spinning);
-            for (const auto& copy : keeper->outline) EXPECT_LT(Luminance(copy->color), 0.1f);
+            int dark = 0, white = 0;
+            for (const auto& copy : keeper->copies) (Luminance(copy->color) < 0.1f ? dark : white) += 1;
+            EXPECT_EQ(dark, spinning ? 8 : 4);
+            EXPECT_EQ(white, spinning ? 1 : 0);
         }
         world.Destroy(*go);
     }
