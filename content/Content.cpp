@@ -4,6 +4,7 @@
 #include "content/CombatSounds.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
+#include "content/LevelPreview.h"
 #include "content/LevelScenery.h"
 #include "content/Lineup.h"
 #include "content/Scenes.h"
@@ -44,6 +45,7 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
     RegisterShowcase(world);
     RegisterLineup(world);
+    RegisterLevelPreviews(world);
 }
 
 }  // namespace Harrowmere::Content

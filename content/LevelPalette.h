@@ -41,7 +41,7 @@ inline constexpr std::array<float, 4> kSlotX{-3.0f, -1.0f, 1.0f, 3.0f};
 inline constexpr engine::Vector3 kWallSize{1.9f, 2.0f, 0.5f};
 inline constexpr float kNumberSize = 1.1f;         // line height, local units
 inline constexpr float kNumberHeight = 1.05f;      // centre of the number above the ground
-inline constexpr float kOutline = 0.045f;          // outline offset, local units
+inline constexpr float kOutline = 0.06f;           // outline offset, local units
 inline constexpr float kSweeperZ = -3.5f;          // the sideways slider runs ahead of its row
 inline constexpr float kSpinSpeed = 60.0f;         // degrees per second
 inline constexpr int kSlideChance = 50;            // percent starting at the minus end
@@ -53,10 +53,13 @@ inline constexpr float kGateWidth = 7.0f;
 inline constexpr float kSpawnerZ = 8.0f;
 inline constexpr float kArenaStart = 5.0f, kArenaEnd = 35.0f, kArenaHalfWidth = 7.0f;
 inline constexpr float kHelicopterZ = 30.0f;
-// The track's walkable ground runs from this far before the helicopter to
-// the gate: from z = 10 on the longest track, short of the first zombies.
-inline constexpr float kTrackNavBack = 80.0f;
+// The track's walkable ground runs from here to the gate of the longest
+// track (90 + 5), in world z.
+inline constexpr float kTrackNavStart = -5.0f;
 inline constexpr float kTrackHalfWidth = 4.0f;
+// The road runs this far back from the helicopter: behind the start of the
+// longest track (90) by 10, past anything the camera shows.
+inline constexpr float kRoadLength = 100.0f;
 // The arena's walkable floor is narrower than its fence: room for the
 // spawner's 6-unit spread and the crowd, and a smaller mesh to build.
 inline constexpr float kArenaNavHalfWidth = 5.0f;

@@ -43,11 +43,12 @@ GameObject& Part(World& world, Transform& parent, const char* name, PrimitiveTyp
     return go;
 }
 
+// Stripes across u (a box's top and sides run u along its length), or diagonal.
 TexturePtr Stripes(const char* name, int cells, const Color& a, const Color& b, bool diagonal) {
     auto t = std::make_shared<Texture2D>(32, 32, name);
     const int cell = 32 / cells;
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) t->SetPixel(x, y, (((diagonal ? x + y : y) / cell) % 2) ? b : a);
+        for (int x = 0; x < 32; ++x) t->SetPixel(x, y, (((diagonal ? x + y : x) / cell) % 2) ? b : a);
     return t;
 }
 
@@ -81,18 +82,12 @@ void Tree(World& world, Transform& piece, const Vector3& at, float size, float s
     Part(world, piece, "Crown", PrimitiveType::Sphere, at + Vector3(0.0f, 2.5f * size, 0.0f), Vector3(2.1f * size), crown);
 }
 
-void BuildPiece(World& world, Transform& ring, int index, const TexturePtr& kerbs, const TexturePtr& water) {
+void BuildPiece(World& world, Transform& ring, int index, const TexturePtr& water) {
     GameObject& piece = world.CreateGameObject("Scenery_" + std::to_string(index), &ring);
     Transform& t = piece.transform();
     const float len = Background::ObjectDist;
     GameObject& grass = Part(world, t, "Grass", PrimitiveType::Plane, {0.0f, -0.02f, 0.0f}, {6.0f, 1.0f, len / 10.0f}, P::kGrass);
     grass.SetLayer(kGroundLayer);
-    GameObject& road = Part(world, t, "Road", PrimitiveType::Plane, {0.0f, 0.0f, 0.0f}, {0.8f, 1.0f, len / 10.0f}, P::kRoad);
-    road.SetLayer(kGroundLayer);
-    for (const float side : {-1.0f, 1.0f}) {
-        GameObject& kerb = Part(world, t, "Kerb", PrimitiveType::Box, {side * 4.2f, 0.1f, 0.0f}, {0.4f, 0.2f, len}, P::kKerbWhite);
-        Texture(kerb, kerbs, {1.0f, len / 5.0f});
-    }
     GameObject& river = Part(world, t, "River", PrimitiveType::Plane, {P::kRiverX, 0.0f, 0.0f},
                              {P::kRiverHalfWidth * 0.2f, 1.0f, len / 10.0f}, P::kWaterDeep);
     Texture(river, water, {1.0f, len / (2.0f * P::kRiverHalfWidth)});
@@ -117,10 +112,9 @@ void BuildPiece(World& world, Transform& ring, int index, const TexturePtr& kerb
 Background& BuildScenery(World& world) {
     GameObject& ring = world.CreateGameObject("Scenery");
     Background& background = ring.AddComponent<Background>();
-    const TexturePtr kerbs = Stripes("Kerbs", 2, P::kKerbRed, P::kKerbWhite, false);
     const TexturePtr water = WaterTexture();
     for (int i = 0; i < P::kSceneryPieces; ++i) {
-        BuildPiece(world, ring.transform(), i, kerbs, water);
+        BuildPiece(world, ring.transform(), i, water);
         background.objects.emplace_back(ring.transform().GetChild(i)->gameObject());
     }
     return background;
@@ -128,13 +122,31 @@ Background& BuildScenery(World& world) {
 
 // --- the end of the track --------------------------------------------------------
 
-void BuildGround(World& world, Transform& heli) {
-    GameObject& track = world.CreateGameObject("TrackGround", &heli);
-    const float back = -P::kTrackNavBack, front = P::kGateZ;
-    track.transform().SetLocalPosition({0.0f, 0.0f, (back + front) * 0.5f});
+// The walkable track covers the longest track to its gate whatever the
+// level, so the old mesh already holds every track zombie of the next level
+// when it is made (the mesh is rebuilt only after the rows).
+void BuildTrackGround(World& world) {
+    GameObject& track = world.CreateGameObject("TrackGround");
+    const float back = P::kTrackNavStart, front = static_cast<float>(LevelData::MaxLength) + P::kGateZ;
+    track.transform().SetPosition({0.0f, 0.0f, (back + front) * 0.5f});
     track.AddComponent<NavMeshSource>().size = {2.0f * P::kTrackHalfWidth, front - back};
     track.SetLayer(kGroundLayer);
+}
 
+// The road and its kerbs run up to the gate and end there, so they belong
+// to the track's end; the scenery around them is the ring's.
+void BuildRoad(World& world, Transform& heli) {
+    const float back = -P::kRoadLength, front = P::kGateZ, len = front - back, mid = (back + front) * 0.5f;
+    GameObject& road = Part(world, heli, "Road", PrimitiveType::Plane, {0.0f, 0.0f, mid}, {0.8f, 1.0f, len / 10.0f}, P::kRoad);
+    road.SetLayer(kGroundLayer);
+    const TexturePtr kerbs = Stripes("Kerbs", 2, P::kKerbRed, P::kKerbWhite, false);
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& kerb = Part(world, heli, "Kerb", PrimitiveType::Box, {side * 4.2f, 0.1f, mid}, {0.4f, 0.2f, len}, P::kKerbWhite);
+        Texture(kerb, kerbs, {len / 5.0f, 1.0f});  // 2.5-unit blocks, as painted kerbs go
+    }
+}
+
+void BuildArena(World& world, Transform& heli) {
     const float arenaLength = P::kArenaEnd - P::kArenaStart;
     GameObject& floor = Part(world, heli, "ArenaFloor", PrimitiveType::Plane,
                              {0.0f, 0.01f, (P::kArenaStart + P::kArenaEnd) * 0.5f},
@@ -246,7 +258,8 @@ LevelObjects BuildLevel(World& world) {
 
     GameObject& heli = world.CreateGameObject("Helicopter");
     heli.transform().SetPosition({0.0f, 0.0f, static_cast<float>(LevelData::MinLength)});
-    BuildGround(world, heli.transform());
+    BuildRoad(world, heli.transform());
+    BuildArena(world, heli.transform());
     out.gate = &BuildGate(world, heli.transform(), stripes);
     GameObject& spawnerGo = world.CreateGameObject("ZombieSpawner", &heli.transform());
     spawnerGo.transform().SetLocalPosition({0.0f, 0.0f, P::kSpawnerZ});
@@ -263,6 +276,7 @@ LevelObjects BuildLevel(World& world) {
     generator.zombiePrefab = Resources::LoadTemplate(LevelNames::kTrackZombie);
     out.generator = &generator;
 
+    BuildTrackGround(world);
     out.background = &BuildScenery(world);
     return out;
 }

@@ -2,15 +2,17 @@
 // The level's scene objects, built into the game scene:
 //   Generator    the track builder, with the bonus soldiers, the barrier
 //                templates, the helicopter and the track zombie;
+//   TrackGround  the track's walkable ground, z -5 to 95 (the longest
+//                track and its gate) whatever the level;
 //   Helicopter   the end of the track (the generator puts it at
-//                z = LevelLength) carrying everything that follows it: the
-//                track's walkable ground back to 80 units before it, the
-//                gate 5 units on, the arena (floor from 5 to 35, 14 wide and
+//                z = LevelLength) carrying everything that ends or follows
+//                there: the road and its kerbs (100 units back), the gate
+//                5 units on, the arena (floor from 5 to 35, 14 wide and
 //                fenced, walkable 10 wide), the zombie spawner 8 units on (so
 //                every arena zombie stands beyond LevelLength) and the
 //                helicopter itself on its pad at 30;
-//   Scenery      the ring of four 40-unit scenery pieces (road, kerbs,
-//                grass, trees, a river with scrolling water).
+//   Scenery      the ring of four 40-unit scenery pieces (grass, trees, a
+//                river with scrolling water).
 // The navigation mesh uses cells of 0.3 units; the generator rebuilds it
 // after every level it builds.
 //

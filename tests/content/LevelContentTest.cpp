@@ -285,9 +285,9 @@ TEST_F(LevelContent, SceneryIsARingOfFortyUnitPiecesWithScrollingWater) {
     const Background& bg = *level.background;
     ASSERT_GE(bg.objects.size(), 3u);
     for (const auto& piece : bg.objects) {
-        const Transform* road = piece->transform().Find("Road");
-        ASSERT_NE(road, nullptr);
-        EXPECT_FLOAT_EQ(road->localScale().z * 10.0f, Background::ObjectDist);  // a plane is 10 units
+        const Transform* grass = piece->transform().Find("Grass");
+        ASSERT_NE(grass, nullptr);
+        EXPECT_FLOAT_EQ(grass->localScale().z * 10.0f, Background::ObjectDist);  // a plane is 10 units
         const Water* water = piece->GetComponentInChildren<Water>();
         ASSERT_NE(water, nullptr);
         EXPECT_GT(glm::length(water->scrollSpeed), 0.0f);
