@@ -102,9 +102,9 @@ void BuildFace(GameObject& parent, WallNumber& keeper, const Vector3& at, float 
 
 // Child 1: the number on the front face (and on the back of a spinning
 // wall, which shows it to the squad every half turn), and the marker.
-void BuildNumber(GameObject& go, Wall& wall, bool backFace) {
+void BuildNumber(GameObject& go, Wall& wall, float z, bool backFace) {
     GameObject& number = go.CreateChild("Number");
-    number.transform().SetLocalPosition({0.0f, P::kNumberHeight, -P::kWallSize.z * 0.5f - 0.02f});
+    number.transform().SetLocalPosition({0.0f, P::kNumberHeight, z - P::kWallSize.z * 0.5f - 0.02f});
     WallNumber& keeper = number.AddComponent<WallNumber>();
     BuildFace(number, keeper, Vector3(0.0f), 0.0f, false);
     if (backFace) BuildFace(number, keeper, {0.0f, 0.0f, P::kWallSize.z + 0.04f}, 180.0f, true);
@@ -116,16 +116,16 @@ void BuildNumber(GameObject& go, Wall& wall, bool backFace) {
     wall.bonusEffect = BuildMarker(number);
 }
 
-void BuildMachineParts(GameObject& wall, WallKind kind) {
+void BuildMachineParts(GameObject& wall, WallKind kind, float z) {
     const Vector3 s = P::kWallSize;
     if (kind == WallKind::Spin) {
         // The axle through the middle and a cap on top: the hub it turns on.
-        Part(wall, "Axle", PrimitiveType::Cylinder, {0.0f, s.y * 0.5f, 0.0f}, {0.3f, s.y * 0.5f + 0.1f, 0.3f}, P::kHub);
-        Part(wall, "Cap", PrimitiveType::Cylinder, {0.0f, s.y + 0.1f, 0.0f}, {0.55f, 0.06f, 0.55f}, P::kHazardBlack);
+        Part(wall, "Axle", PrimitiveType::Cylinder, {0.0f, s.y * 0.5f, z}, {0.3f, s.y * 0.5f + 0.1f, 0.3f}, P::kHub);
+        Part(wall, "Cap", PrimitiveType::Cylinder, {0.0f, s.y + 0.1f, z}, {0.55f, 0.06f, 0.55f}, P::kHazardBlack);
     }
     // Warning bands along the top and the foot.
-    StripedPart(wall, "StripesTop", {0.0f, s.y - 0.09f, 0.0f}, {s.x + 0.02f, 0.18f, s.z + 0.02f}, 4.0f);
-    StripedPart(wall, "StripesFoot", {0.0f, 0.09f, 0.0f}, {s.x + 0.02f, 0.18f, s.z + 0.02f}, 4.0f);
+    StripedPart(wall, "StripesTop", {0.0f, s.y - 0.09f, z}, {s.x + 0.02f, 0.18f, s.z + 0.02f}, 4.0f);
+    StripedPart(wall, "StripesFoot", {0.0f, 0.09f, z}, {s.x + 0.02f, 0.18f, s.z + 0.02f}, 4.0f);
 }
 
 Wall& AddWallComponent(GameObject& go, WallKind kind) {
@@ -143,20 +143,24 @@ Wall& AddWallComponent(GameObject& go, WallKind kind) {
     return go.AddComponent<Wall>();
 }
 
+// `at` is where the wall's face line runs in the barrier (x, z of the row).
 Wall& BuildWall(GameObject& barrier, const Vector3& at, WallKind kind) {
     GameObject& go = barrier.CreateChild("Wall");
-    go.transform().SetLocalPosition(at);
+    // The body ahead of the object, or (spinning) the whole wall back.
+    const bool spins = kind == WallKind::Spin;
+    const float z = spins ? 0.0f : -P::kWallSetBack;
+    go.transform().SetLocalPosition(at - Vector3(0.0f, 0.0f, spins ? P::kWallSetBack : 0.0f));
     go.SetTag(kind == WallKind::Standing ? kWallTag : kMovingTag);
     go.SetLayer(0);  // "Default": what the soldiers' side rays look for
     BoxCollider& box = go.AddComponent<BoxCollider>();
     box.SetSize(P::kWallSize);
-    box.SetCenter({0.0f, P::kWallSize.y * 0.5f, 0.0f});
+    box.SetCenter({0.0f, P::kWallSize.y * 0.5f, z});
     Wall& wall = AddWallComponent(go, kind);
 
     const Color start = P::kWallKeys[0].color;
-    Part(go, "Body", PrimitiveType::Box, {0.0f, P::kWallSize.y * 0.5f, 0.0f}, P::kWallSize, start);
-    BuildNumber(go, wall, kind == WallKind::Spin);
-    if (kind != WallKind::Standing) BuildMachineParts(go, kind);
+    Part(go, "Body", PrimitiveType::Box, {0.0f, P::kWallSize.y * 0.5f, z}, P::kWallSize, start);
+    BuildNumber(go, wall, z, spins);
+    if (kind != WallKind::Standing) BuildMachineParts(go, kind, z);
 
     wall.destructionEffect = std::string(BarrierNames::kDebrisEffect);
     wall.bonusThreshold = 50;
@@ -181,8 +185,9 @@ void BuildRow(GameObject& root, Barrier::BarrierType type, const SlotKinds& kind
     Barrier& barrier = root.AddComponent<Barrier>();
     barrier.barrierType = type;
     for (size_t i = 0; i < kinds.size(); ++i) {
-        Vector3 at{P::kSlotX[i], 0.0f, 0.0f};
-        if (kinds[i] == WallKind::SlideZ) BuildRail(root, at, {0.3f, 0.1f, 8.0f}, {0.0f, 0.0f, 1.0f});
+        const Vector3 at{P::kSlotX[i], 0.0f, 0.0f};
+        if (kinds[i] == WallKind::SlideZ)
+            BuildRail(root, at - Vector3(0.0f, 0.0f, P::kWallSetBack), {0.3f, 0.1f, 8.0f}, {0.0f, 0.0f, 1.0f});
         barrier.walls.emplace_back(BuildWall(root, at, kinds[i]));
     }
 }
@@ -208,7 +213,7 @@ void BuildSpinRight(GameObject& root) {
 void BuildSweeper(GameObject& root) {
     Barrier& barrier = root.AddComponent<Barrier>();
     barrier.barrierType = Barrier::BarrierType::Center;
-    BuildRail(root, {0.0f, 0.0f, P::kSweeperZ}, {8.0f, 0.1f, 0.3f}, {1.0f, 0.0f, 0.0f});
+    BuildRail(root, {0.0f, 0.0f, P::kSweeperZ - P::kWallSetBack}, {8.0f, 0.1f, 0.3f}, {1.0f, 0.0f, 0.0f});
     barrier.walls.emplace_back(BuildWall(root, {P::kSlotX[0], 0.0f, P::kSweeperZ}, WallKind::SlideX));
     barrier.walls.emplace_back(BuildWall(root, {P::kSlotX[0], 0.0f, 0.0f}, WallKind::Standing));
     barrier.walls.emplace_back(BuildWall(root, {P::kSlotX[3], 0.0f, 0.0f}, WallKind::Standing));
@@ -218,8 +223,11 @@ void BuildSweeper(GameObject& root) {
 void BuildDebris(GameObject& root) {
     auto& effect = root.AddComponent<Oskvane::GameKit::Effect>();
     effect.destroyTime = 1.2f;
-    root.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    auto& ps = root.AddComponent<ParticleSystem>();
+    // The burst comes from the wall's body, which stands ahead of the wall's object.
+    GameObject& burst = root.CreateChild("Burst");
+    burst.transform().SetLocalPosition({0.0f, 1.0f, -P::kWallSetBack});
+    burst.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto& ps = burst.AddComponent<ParticleSystem>();
     ps.duration = 0.2f;
     ps.bursts = {{0.0f, 18}};
     ps.shape = ParticleSystem::Shape::Hemisphere;
@@ -231,7 +239,7 @@ void BuildDebris(GameObject& root) {
     ps.startColor = P::kDebris;
     ps.gravityModifier = 1.5f;
     ps.sizeOverLifetime = {1.0f, 0.6f};
-    auto& pr = root.AddComponent<ParticleSystemRenderer>();
+    auto& pr = burst.AddComponent<ParticleSystemRenderer>();
     pr.material().SetColor("_Color", {1.0f, 1.0f, 1.0f, 1.0f});
 }
 

@@ -39,6 +39,15 @@ inline constexpr Color kHub{0.55f, 0.58f, 0.62f, 1.0f};
 // a fused pair exactly covers its two slots.
 inline constexpr std::array<float, 4> kSlotX{-3.0f, -1.0f, 1.0f, 3.0f};
 inline constexpr engine::Vector3 kWallSize{1.9f, 2.0f, 0.5f};
+// A standing wall's face stands kWallFace ahead of (towards the squad from)
+// its object: the soldiers' wall rule reads the object's z and harms only a
+// soldier with the object more than 1 unit ahead. A soldier (radius 0.3 and
+// more) against the face has it 1.2 or more ahead and dies; one scraping
+// the wall's side has it at most 0.9 ahead and is spared. kWallSetBack is
+// where the body's centre sits. Spinning walls turn about their centre and
+// stand back that distance as a whole instead.
+inline constexpr float kWallFace = 0.9f;
+inline constexpr float kWallSetBack = kWallFace - kWallSize.z * 0.5f;
 inline constexpr float kNumberSize = 1.1f;         // line height, local units
 inline constexpr float kNumberHeight = 1.05f;      // centre of the number above the ground
 inline constexpr float kOutline = 0.06f;           // outline offset, local units

@@ -148,7 +148,16 @@ TEST_F(LevelContent, SixBarrierTemplatesCoverEveryTypeWithSlidersBothWaysAndASpi
             spins |= spinning;
             EXPECT_EQ(w.gameObject().tag(), moving || spinning ? "WallMoving" : "Wall");
             EXPECT_EQ(w.gameObject().layer(), 0);
-            EXPECT_NE(w.GetComponent<BoxCollider>(), nullptr) << "the bullet finds the wall on its collider's object";
+            const auto* box = w.GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr) << "the bullet finds the wall on its collider's object";
+            // The soldiers' wall rule reads the object's z: a soldier (radius
+            // 0.3) against a standing wall's face must have the object more
+            // than 1 unit ahead, one beside the wall at most 1.
+            if (!moving && !spinning) {
+                const float face = -(box->center().z - box->size().z * 0.5f);
+                EXPECT_GT(face + 0.3f, 1.0f);
+                EXPECT_LE(face, 1.0f);
+            }
             ASSERT_TRUE(w.hpText);
             EXPECT_EQ(&w.hpText->transform(), w.transform().GetChild(1)) << "child 1 is the number";
             EXPECT_EQ(w.hpText->color, Content::LevelPalette::kNumber);
@@ -277,8 +286,32 @@ TEST_F(LevelContent, ABrokenCarrierWallFreesAGreyBonusSoldierAndLeavesDebris) {
     EXPECT_EQ(GameController::Coins(), coins + initial);
     bool debris = false;
     for (const auto* ps : world.FindObjectsOfType<ParticleSystem>())
-        debris |= ps->gameObject().name() == Content::BarrierNames::kDebrisEffect;
+        debris |= ps->transform().root()->gameObject().name() == Content::BarrierNames::kDebrisEffect;
     EXPECT_TRUE(debris);
+}
+
+TEST_F(LevelContent, ASoldierRunningIntoAStandingWallDiesThere) {
+    LoadLevel(0);  // one plain row at z = 20, pattern 0: slots 0 and 3 stand
+    const Barrier& row = *level.generator->Barriers().front();
+    const Wall& wall = *row.walls[0];
+    ASSERT_TRUE(wall.gameObject().activeSelf());
+    world.Frame(kDt);
+    Soldier* soldier = nullptr;
+    const std::shared_ptr<Template> tpl = Resources::LoadTemplate("Soldiers/Soldier_1");
+    ASSERT_TRUE(tpl);
+    soldier = world.Instantiate(*tpl, {wall.transform().position().x, 0.0f, 12.0f}, IdentityRotation())->GetComponent<Soldier>();
+    soldier->SetTaken(true);
+    const Handle<Soldier> alive(soldier);
+    GameController::StartGame();
+    float deathZ = 0.0f;
+    for (int i = 0; i < 600 && alive && !alive->Dead(); ++i) {
+        deathZ = alive->transform().position().z;
+        world.Frame(kDt);
+    }
+    ASSERT_TRUE(!alive || alive->Dead()) << "the soldier ran through the wall";
+    // It dies at the wall's face, not beyond it.
+    EXPECT_LT(deathZ, wall.transform().position().z - 0.5f);
+    EXPECT_GT(deathZ, wall.transform().position().z - 3.0f);
 }
 
 TEST_F(LevelContent, SceneryIsARingOfFortyUnitPiecesWithScrollingWater) {

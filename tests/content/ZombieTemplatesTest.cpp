@@ -123,7 +123,9 @@ TEST_F(CombatContent, EveryZombieNamesKnownEffectsAndStandsOnItsOwnLayer) {
         EXPECT_LT(z.agent->stoppingDistance(), z.attackDist);
         for (const std::string& id : {z.deathEffect, z.hitEffect})
             EXPECT_NE(DataBase::GetEffect(id), nullptr) << id;
-        if (!z.fireEffect.empty()) EXPECT_NE(DataBase::GetEffect(z.fireEffect), nullptr) << z.fireEffect;
+        if (!z.fireEffect.empty()) {
+            EXPECT_NE(DataBase::GetEffect(z.fireEffect), nullptr) << z.fireEffect;
+        }
         world.Destroy(go);
         Frames(1);
     }
