@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
+#include "app/LevelDump.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
@@ -34,6 +36,7 @@ private:
 };
 
 int RunHeadless(const app::AppOptions& options) {
+    if (options.dumpLevel >= 0) return app::RunLevelDump(options);
     SimulatedFrameTiming timing(options.frameTime);
     engine::FrameTimingManager::SetSource(&timing);
     engine::World world;
@@ -41,6 +44,12 @@ int RunHeadless(const app::AppOptions& options) {
     if (!app::RunStartup(world, options, error)) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
         return 2;
+    }
+    if (options.autoplay) {
+        const int code = app::RunAutoplay(world, options);
+        world.Quit();
+        engine::FrameTimingManager::SetSource(nullptr);
+        return code;
     }
     long long frames = options.frames >= 0 ? options.frames : 600;
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
