@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/Range.h"
+
 namespace app {
 
 namespace {
@@ -31,13 +33,15 @@ std::string Usage() {
            "  --seconds S           run S seconds of game time, then exit\n"
            "  --frame-time DT       fixed frame time of headless runs in seconds (default 1/60)\n"
            "  --scene NAME          start in the named scene\n"
-           "  --screenshot FILE     render N frames, write the last as PNG, exit\n"
+           "  --screenshot FILE     desktop: render N frames, write the last as PNG, exit\n"
            "  --stats               print frame-time statistics as JSON at exit\n"
            "  --width W --height H  window size (default 540 x 960)\n"
            "  --dump-level L        headless: print level L as generated, as JSON, and exit\n"
            "  --autoplay            the bot plays runs through the joystick; one JSON line per run\n"
            "  --levels N            with --autoplay: N runs in a row (default 1)\n"
            "  --start-level L       with --autoplay: set the saved level index to L first\n"
+           "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
+           "  --range-boss          firing range: a boss joins them\n"
            "  --help                this text\n";
 }
 
@@ -97,6 +101,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxLevel) return fail("--levels needs a whole number from 1 to 1000000");
             o.levels = static_cast<int>(n);
+        } else if (a == "--range-boss") {
+            o.rangeBoss = true;
+        } else if (a == "--range-zombies") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > Harrowmere::Content::Range::kMaxZombies)
+                return fail("--range-zombies needs a whole number from 0 to 500");
+            o.rangeZombies = static_cast<int>(n);
         } else if (a == "--width" || a == "--height") {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 16 || n > 16384) return fail(a + " needs a size in pixels");
@@ -111,6 +122,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.autoplay && o.headless && (o.frames >= 0 || o.seconds >= 0))
         return fail("a headless --autoplay plays until its runs end: no --frames or --seconds");
     if (!o.autoplay && (o.levels >= 0 || o.startLevel >= 0)) return fail("--levels and --start-level go with --autoplay");
+    if (o.headless && !o.screenshot.empty())
+        return fail("--screenshot needs the window: a headless run draws nothing to write");
+    if ((o.rangeZombies >= 0 || o.rangeBoss) && o.scene != Harrowmere::Content::kRangeScene)
+        return fail("--range-zombies and --range-boss go with --scene Range");
     // The run turns seconds into a frame count, which must fit its integer.
     if (o.seconds / o.frameTime >= 9.0e18) return fail("--seconds is too long for the frame time");
     result.options = o;

@@ -24,6 +24,10 @@ struct AppOptions {
     bool autoplay = false;
     int levels = -1;
     int startLevel = -1;
+    // The firing range (--scene Range): arena zombies (-1 = the scene's own
+    // number) and whether a boss joins them.
+    int rangeZombies = -1;
+    bool rangeBoss = false;
 };
 
 struct ParseResult {

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "content/Content.h"
+#include "engine/core/Log.h"
+#include "content/Range.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
@@ -21,14 +23,27 @@ namespace {
 // The saved level index becomes `level`, as if the player had got that far;
 // the game then loads it from the file like any other progress.
 void StartAtLevel(int level) {
-    ProgressData record;
-    record.Clone(SaveLoad::ProgressData());
+    ProgressData record = SaveLoad::ProgressData();
     record.SetLevel(level);
     SaveLoad::SaveProgress(record);
     SaveLoad::Init();
 }
 
 }  // namespace
+
+engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options) {
+    if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
+    const std::string folder = engine::Platform::PersistentDataPath();
+    engine::IoResult<engine::FolderLock> lock = engine::FolderLock::Acquire(folder);
+    if (lock) return std::optional<engine::FolderLock>(std::move(*lock));
+    if (lock.kind() == engine::IoErrorKind::Busy)
+        return engine::IoError{engine::IoErrorKind::Busy, "the data folder '" + folder + "' is in use by another " +
+                                                              engine::Platform::kProductName + " (" +
+                                                              lock.error().message + ")"};
+    engine::Log::Warning("Cannot lock the data folder '" + folder + "' (" + lock.error().message +
+                         "); another instance could share it");
+    return std::optional<engine::FolderLock>();
+}
 
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error) {
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
@@ -37,6 +52,8 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
         engine::Notifications::SetService(std::make_unique<engine::Notifications::DesktopService>());
     Harrowmere::Content::RegisterResources();
     Harrowmere::Content::RegisterScenes(world);
+    Harrowmere::Content::Range::SetOptions(
+        {options.rangeZombies >= 0 ? options.rangeZombies : Harrowmere::Content::Range::kDefaultZombies, options.rangeBoss});
 
     int scene = 0;
     if (!options.scene.empty()) {
@@ -58,16 +75,22 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     return true;
 }
 
+std::optional<std::string> SceneReportJson(const engine::World& world) {
+    return Harrowmere::Content::Range::ReportJson(world);
+}
+
 std::string StatusJson() {
     const double absentSeconds =
         static_cast<double>(GameController::AbsentTime()) / static_cast<double>(engine::Platform::kTicksPerSecond);
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "{\"gameState\":\"%s\",\"levelIndex\":%d,\"coins\":%d,\"damage\":%d,\"income\":%d,"
-                  "\"absentSeconds\":%.3f}",
+                  "\"absentSeconds\":%.3f,\"saveErrors\":%d}",
                   ToString(GameController::GameState()), GameController::LevelIndex(), GameController::Coins(),
-                  GameController::Damage(), GameController::Income(), absentSeconds);
+                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors());
     return buf;
 }
+
+int SaveErrors() { return SaveLoad::SaveErrors(); }
 
 }  // namespace app

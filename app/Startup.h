@@ -2,9 +2,12 @@
 // The start-up sequence shared by the desktop game and the headless runner:
 // template database, save files, first scene, then the start-up steps that
 // need the scene's subscribers (game state, language table, sound switch).
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/IoResult.h"
 
 namespace engine {
 class World;
@@ -12,11 +15,26 @@ class World;
 
 namespace app {
 
+// Applies the data folder and locks it for as long as the result lives (the
+// process, in the executable): two instances on one folder would overwrite
+// each other's saves. Busy, with a message naming the folder, when another
+// instance holds it. A folder that cannot be locked at all (it cannot be
+// made, ...) is logged and the run goes on without the lock.
+engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options);
+
 // Applies the data folder, registers content and runs start-up in order.
 // Returns false (with `error`) when the start scene does not exist.
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error);
 
-// The final status line of a run: game state, level, coins, upgrades, absent time.
+// The final status line of a run: game state, level, coins, upgrades, absent
+// time, and the saves that did not reach the disk.
 std::string StatusJson();
+// The line a scene reports of itself instead (the firing range's figures),
+// read before the world quits; none for the other scenes.
+std::optional<std::string> SceneReportJson(const engine::World& world);
+
+// Saves of this run that did not reach the disk: failed writes, saves withheld
+// from a file left as it was, a save folder that could not be made.
+int SaveErrors();
 
 }  // namespace app

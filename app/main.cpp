@@ -18,6 +18,12 @@
 
 namespace {
 
+// Exit codes besides 0: 1 the run could not start or failed, 2 a bad command
+// line, 3 another instance holds the data folder.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFolderInUse = 3;
+
 // Headless frames take exactly the fixed frame time, all of it on the CPU:
 // what the performance scaler measures stays deterministic.
 class SimulatedFrameTiming final : public engine::FrameTimingSource {
@@ -36,27 +42,33 @@ private:
 };
 
 int RunHeadless(const app::AppOptions& options) {
-    if (options.dumpLevel >= 0) return app::RunLevelDump(options);
     SimulatedFrameTiming timing(options.frameTime);
     engine::FrameTimingManager::SetSource(&timing);
     engine::World world;
     std::string error;
     if (!app::RunStartup(world, options, error)) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     if (options.autoplay) {
-        const int code = app::RunAutoplay(world, options);
+        // The bot prints a line per run as it goes.
+        app::RunAutoplay(world, options);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
-        return code;
+    } else {
+        long long frames = options.frames >= 0 ? options.frames : 600;
+        if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
+        for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+        const std::optional<std::string> sceneReport = app::SceneReportJson(world);
+        world.Quit();
+        engine::FrameTimingManager::SetSource(nullptr);
+        std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
     }
-    long long frames = options.frames >= 0 ? options.frames : 600;
-    if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
-    for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
-    world.Quit();
-    engine::FrameTimingManager::SetSource(nullptr);
-    std::printf("%s\n", app::StatusJson().c_str());
+    // A run whose progress did not reach the disk must not pass for a good one.
+    if (const int errors = app::SaveErrors(); errors > 0) {
+        std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+        return 1;
+    }
     return 0;
 }
 
@@ -77,19 +89,27 @@ int main(int argc, char** argv) {
     }
     if (!parsed.options) {
         std::fprintf(stderr, "harrowmere: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
-        return 2;
+        return kExitUsage;
     }
     const app::AppOptions& options = *parsed.options;
-    if (options.headless) return RunHeadless(options);
-    if (!HasWindowSystem()) {
+    if (!options.headless && !HasWindowSystem()) {
         std::fprintf(stderr, "harrowmere: no window system (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "use --headless to run without a window\n");
-        return 1;
+        return kExitFailed;
     }
+    // The dump runs on a temporary folder of its own; it claims no other.
+    if (options.headless && options.dumpLevel >= 0) return app::RunLevelDump(options);
+    // Held until the process ends.
+    const auto folder = app::ClaimDataFolder(options);
+    if (!folder) {
+        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", folder.error().message.c_str());
+        return kExitFolderInUse;
+    }
+    if (options.headless) return RunHeadless(options);
 #ifdef HARROWMERE_HAS_DESKTOP
     return app::RunDesktop(options);
 #else
     std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
-    return 1;
+    return kExitFailed;
 #endif
 }

@@ -11,6 +11,15 @@ target_include_directories(harrowmere_flags INTERFACE ${PROJECT_SOURCE_DIR})
 if(HARROWMERE_WERROR)
   target_compile_options(harrowmere_flags INTERFACE -Werror)
 endif()
+# Programmer-error assertions (engine/core/Assert.h): on in the Debug and
+# sanitizer builds the tests run in, off in Release unless asked for. Every
+# target of ours gets the same setting, so inline code that asserts is the
+# same in every translation unit.
+if(HARROWMERE_ASSERTS OR HARROWMERE_SANITIZE)
+  target_compile_definitions(harrowmere_flags INTERFACE HARROWMERE_ASSERTS=1)
+else()
+  target_compile_definitions(harrowmere_flags INTERFACE $<$<CONFIG:Debug>:HARROWMERE_ASSERTS=1>)
+endif()
 if(HARROWMERE_SANITIZE)
   target_compile_options(harrowmere_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(harrowmere_flags INTERFACE -fsanitize=address,undefined)

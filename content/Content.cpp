@@ -7,6 +7,7 @@
 #include "content/LevelPreview.h"
 #include "content/LevelScenery.h"
 #include "content/Lineup.h"
+#include "content/Range.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
 #include "content/Soldiers.h"
@@ -44,6 +45,7 @@ void RegisterResources() {
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
     RegisterShowcase(world);
+    RegisterRange(world);
     RegisterLineup(world);
     RegisterLevelPreviews(world);
 }

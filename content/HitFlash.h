@@ -1,10 +1,14 @@
 #pragma once
-// Flashes a unit white for a moment whenever its hit points drop: the hit
-// that art asks every target to show. It watches the IDamageable on its own
+// Flashes a unit for a moment whenever its hit points drop: the hit that
+// art asks every target to show. It watches the IDamageable on its own
 // object once per frame (after the frame's damage is done) and lights the
-// emission of the listed renderers' own materials for `duration` seconds of
-// game time; renderers that currently show a shared material (a gray bonus
-// soldier) are left alone. Later hits while lit extend the flash.
+// emission of the listed renderers' own materials — white at `strength`, or
+// with `inOwnColour` each material's own colour times `strength` — fading
+// back over `duration` seconds of game time. A hit while lit, or within `rest`
+// after a flash, shows nothing new: under steady fire a unit blinks and
+// keeps its own colour most of the time instead of turning white. Renderers
+// that currently show a shared material (a gray bonus soldier) are left
+// alone.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,7 +26,9 @@ class HitFlash : public engine::Component {
 public:
     std::vector<engine::Handle<engine::Renderer>> renderers;
     float duration = 0.08f;
-    engine::Color flash{0.85f, 0.85f, 0.85f, 1.0f};
+    float rest = 0.12f;
+    float strength = 0.85f;
+    bool inOwnColour = false;
 
     bool Lit() const { return left_ > 0.0f; }
 
@@ -32,14 +38,17 @@ public:
 
 private:
     void Light();
+    void Fade(float share);  // 1 = full flash, 0 = the own colours
     void Restore();
 
     IDamageable* target_ = nullptr;
     float lastHP_ = 0.0f;
-    float left_ = 0.0f;
+    float left_ = 0.0f;    // of the flash
+    float resting_ = 0.0f;  // after it
     struct Lit_ {
         engine::MaterialPtr material;
-        engine::Color emission;
+        engine::Color emission;  // its own, restored after
+        engine::Color flash;     // at the height of the flash
     };
     std::vector<Lit_> lit_;
 };

@@ -33,14 +33,15 @@ inline constexpr Color kPads{0.82f, 0.84f, 0.88f, 1.0f};
 inline constexpr Color kCape{0.78f, 0.08f, 0.14f, 1.0f};
 // Bonus soldiers: flat mid grey, darker and less saturated than any grade.
 inline constexpr Color kGray{0.52f, 0.53f, 0.55f, 1.0f};
-// Bright warm tracers read against grass, track and zombies alike.
-inline constexpr Color kTracer{1.0f, 0.92f, 0.55f, 1.0f};
+// Saturated warm tracers read against grass, grey track, pale floors and
+// zombies alike (a pale yellow vanished on the light arena floor).
+inline constexpr Color kTracer{1.0f, 0.78f, 0.22f, 1.0f};
 inline constexpr Color kMuzzle{1.0f, 0.82f, 0.40f, 1.0f};
 inline constexpr Color kSpark{1.0f, 0.90f, 0.55f, 1.0f};
 inline constexpr Color kBlood{0.80f, 0.12f, 0.10f, 1.0f};
 
-// The damage aura by POWER level / 15: cool to hot, and light to deep at
-// the same time, so the order survives colour blindness.
+// The damage aura by POWER level / 15: cool to hot and pale to saturated at
+// the same time, so the order reads even where two hues are confused.
 inline constexpr std::array<Color, 5> kAuraKeys{{
     {0.70f, 0.95f, 1.00f, 1.0f},  // pale cyan
     {0.25f, 0.55f, 1.00f, 1.0f},  // electric blue

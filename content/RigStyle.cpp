@@ -12,17 +12,24 @@ void Copy(const engine::AnimatorController& c, const char* name, float& into) {
 }
 }  // namespace
 
+void RigStyle::Start() {
+    animator_ = GetComponent<engine::Animator>();
+    rig_ = GetComponent<engine::ProceduralRig>();
+}
+
 void RigStyle::LateUpdate() {
-    const engine::Animator* a = GetComponent<engine::Animator>();
-    engine::ProceduralRig* rig = GetComponent<engine::ProceduralRig>();
-    if (!a || !rig || a->runtimeAnimatorController() == applied_) return;
-    applied_ = a->runtimeAnimatorController();
-    if (!applied_) return;
-    Copy(*applied_, "Stride", rig->strideDegrees);
-    Copy(*applied_, "Cadence", rig->stepsPerSecond);
-    Copy(*applied_, "Reach", rig->armsForwardDegrees);
+    const engine::Animator* a = animator_.Get();
+    engine::ProceduralRig* rig = rig_.Get();
+    if (!a || !rig) return;
+    const engine::AnimatorController* c = a->runtimeAnimatorController().get();
+    if (c == applied_) return;
+    applied_ = c;
+    if (!c) return;
+    Copy(*c, "Stride", rig->strideDegrees);
+    Copy(*c, "Cadence", rig->stepsPerSecond);
+    Copy(*c, "Reach", rig->armsForwardDegrees);
     float lunge = -rig->recoilDistance;
-    Copy(*applied_, "Lunge", lunge);
+    Copy(*c, "Lunge", lunge);
     rig->recoilDistance = -lunge;
 }
 

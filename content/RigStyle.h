@@ -12,15 +12,25 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+class Animator;
+class ProceduralRig;
+}  // namespace engine
 
 namespace Harrowmere::Content {
 
 class RigStyle : public engine::Component {
 public:
+    void Start() override;
     void LateUpdate() override;
 
 private:
-    std::shared_ptr<const engine::AnimatorController> applied_;
+    engine::Handle<engine::Animator> animator_;
+    engine::Handle<engine::ProceduralRig> rig_;
+    // Compared by address only: a crowd checks it every frame.
+    const engine::AnimatorController* applied_ = nullptr;
 };
 
 }  // namespace Harrowmere::Content

@@ -182,10 +182,10 @@ void BuildSoldier(GameObject& root, int grade) {
 void BuildMuzzleFlash(GameObject& root, bool heavy) {
     const Burst sparks{.name = "Flash",
                        .color = Palette::kMuzzle,
-                       .count = heavy ? 8 : 5,
+                       .count = heavy ? 9 : 6,
                        .speed = {3.0f, 6.0f},
-                       .lifetime = {0.04f, 0.08f},
-                       .size = heavy ? ParticleSystem::Range{0.26f, 0.4f} : ParticleSystem::Range{0.18f, 0.3f},
+                       .lifetime = {0.05f, 0.1f},
+                       .size = heavy ? ParticleSystem::Range{0.35f, 0.55f} : ParticleSystem::Range{0.25f, 0.4f},
                        .shape = ParticleSystem::Shape::Cone,
                        .coneAngle = 14.0f,
                        .radius = 0.03f};
@@ -201,10 +201,12 @@ void BuildBullet(GameObject& root, int grade) {
     SphereCollider& coll = go.AddComponent<SphereCollider>();
     coll.SetRadius(0.08f);
     // The tracer: a streak along the flight, lit by nothing but itself.
+    // About a frame's flight long, thick enough to read at arm's length.
     GameObject& tracer = go.CreateChild("Tracer");
-    const float thick = heavy ? 0.07f : 0.045f;
-    tracer.transform().SetLocalPosition({0.0f, 0.0f, -0.2f});
-    tracer.transform().SetLocalScale({thick, thick, heavy ? 0.5f : 0.4f});
+    const float thick = heavy ? 0.11f : 0.08f;
+    const float length = heavy ? 0.9f : 0.7f;
+    tracer.transform().SetLocalPosition({0.0f, 0.0f, -0.5f * length});
+    tracer.transform().SetLocalScale({thick, thick, length});
     MeshRenderer& mr = tracer.AddComponent<MeshRenderer>(PrimitiveType::Box, MakeColorMaterial(Palette::kTracer, "Tracer"));
     mr.sharedMaterial()->SetShading(Material::Shading::Unlit);
 

@@ -1,5 +1,6 @@
 #include "content/Zombies.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -112,7 +113,7 @@ void BuildHealthBar(GameObject& root, Boss& boss, float scale) {
     canvas.SetRenderMode(ui::Canvas::RenderMode::WorldSpace);
     canvas.SetWorldCanvasSize({200.0f, 26.0f});
     // 2 x 0.26 world units whatever the boss's own scale.
-    canvasGo.transform().SetLocalPosition({0.0f, 2.4f, 0.0f});
+    canvasGo.transform().SetLocalPosition({0.0f, 2.05f, 0.0f});
     canvasGo.transform().SetLocalScale(Vector3(0.01f / scale));
     BarImage(canvasGo, "Frame", Palette::kBarFrame, 0.0f, false);
     boss.hpWhiteFill = &BarImage(canvasGo, "WhiteFill", Palette::kBarLag, 3.0f, true);
@@ -138,9 +139,9 @@ void BuildZombie(GameObject& root, const ZombieKind& kind) {
     agent.SetSpeed(kind.speed);
     agent.SetAcceleration(8.0f);
     agent.SetAngularSpeed(400.0f);
-    agent.SetRadius(0.35f * look.build.width * kind.scale);
+    agent.SetRadius(std::min(0.35f * look.build.width * kind.scale, 0.45f));
     agent.SetHeight(1.8f * kind.scale);
-    agent.SetStoppingDistance(0.6f * kind.attackDist);
+    agent.SetStoppingDistance(kind.attackDist - 0.3f);  // just inside its blow
     Animator& animator = root.AddComponent<Animator>(GaitController(look.gaits[0]));
     root.AddComponent<RigStyle>();
     ProceduralRig& rig = root.AddComponent<ProceduralRig>();
@@ -169,6 +170,12 @@ void BuildZombie(GameObject& root, const ZombieKind& kind) {
 
     HitFlash& flash = root.AddComponent<HitFlash>();
     for (MeshRenderer* r : model.renderers) flash.renderers.emplace_back(r);
+    // The boss fills much of the screen and is hit all the time: it flares
+    // in its own purple-red instead of going white.
+    if (isBoss) {
+        flash.inOwnColour = true;
+        flash.strength = 0.7f;
+    }
 }
 
 }  // namespace

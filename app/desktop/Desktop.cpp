@@ -20,6 +20,7 @@
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/SdlAudio.h"
 #include "engine/desktop/Window.h"
+#include "engine/platform/IoResult.h"
 #include "engine/platform/android/EmulatedAndroid.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
@@ -37,20 +38,15 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-bool WritePng(const std::string& path, engine::desktop::GlRenderer& renderer, std::string& error) {
+engine::IoStatus WritePng(const std::string& path, engine::desktop::GlRenderer& renderer) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    if (!renderer.ReadPixels(rgba, w, h)) {
-        error = "could not read the frame back";
-        return false;
-    }
+    if (!renderer.ReadPixels(rgba, w, h)) return engine::IoError{engine::IoErrorKind::Failed, "could not read the frame back"};
     // Opaque: the window's alpha channel carries no meaning.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        error = "could not write " + path;
-        return false;
-    }
-    return true;
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4))
+        return engine::IoError{engine::IoErrorKind::Failed, "could not write " + path};
+    return {};
 }
 
 // Installs the backends for the life of the run and takes them out again.
@@ -142,9 +138,8 @@ static int RunWindowed(const AppOptions& options) {
             ++rendered;
             if (!options.screenshot.empty() && rendered == frames) {
                 shotTaken = true;
-                std::string werr;
-                if (!WritePng(options.screenshot, renderer, werr)) {
-                    std::fprintf(stderr, "harrowmere: %s\n", werr.c_str());
+                if (const IoStatus shot = WritePng(options.screenshot, renderer); !shot) {
+                    std::fprintf(stderr, "harrowmere: %s\n", shot.error().message.c_str());
                     code = 1;
                 }
             }

@@ -31,9 +31,9 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& path, std::string* error)
         if (error) *error = "'" + path + "' is neither .wav nor .ogg";
         return nullptr;
     }
-    const auto bytes = Files::ReadAll(path);
+    const IoResult<Files::Bytes> bytes = Files::ReadAll(path);
     if (!bytes) {
-        if (error) *error = "cannot read '" + path + "'";
+        if (error) *error = "cannot read '" + path + "': " + bytes.error().message;
         return nullptr;
     }
     std::string name = std::filesystem::path(path).stem().string();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -23,7 +24,11 @@ public:
     Component() = default;
     ~Component() override = default;
 
-    GameObject& gameObject() const { return *owner_; }
+    // The owner; a component exists only on an object (asserted).
+    GameObject& gameObject() const {
+        ENGINE_ASSERT(owner_, "component used before it was added to an object");
+        return *owner_;
+    }
     Transform& transform() const;
     World& world() const;
 
@@ -82,7 +87,8 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool enabledNow_ = false;  // OnEnable ran and OnDisable has not yet
-    bool awakened_ = false;
+    bool awakened_ = false;  // Awake ran and OnDestroy has not yet
+    bool ended_ = false;     // OnDestroy ran: no hook may follow
     bool started_ = false;
     bool startQueued_ = false;
     bool removed_ = false;  // Destroy(component) was called

@@ -1,9 +1,13 @@
 #pragma once
 // Weak references to engine objects. Every object owns a lifeline; a handle
 // shares it and reads as none once the object has been removed, so a
-// reference that outlives its target can never dangle.
+// reference that outlives its target can never dangle. Reading the target
+// through -> or * asserts that it is still there: test with Get() or bool
+// first wherever it may be gone.
 #include <memory>
 #include <type_traits>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -47,8 +51,8 @@ public:
 
     // The target, or nullptr once it has been removed.
     T* Get() const { return line_ && line_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() {
         line_.reset();
@@ -64,6 +68,11 @@ public:
 private:
     template <class U>
     friend class Handle;
+    T* Checked() const {
+        T* target = Get();
+        ENGINE_ASSERT(target, "handle dereferenced after its object was removed (or it was never set)");
+        return target;
+    }
     std::shared_ptr<Lifeline> line_;
     T* ptr_ = nullptr;
 };

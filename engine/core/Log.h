@@ -1,6 +1,8 @@
 #pragma once
 // The engine log. Lines go to standard error unless silenced; a LogCapture
-// collects them for tests.
+// collects them for tests. A line may quote bytes of a damaged file, so what
+// reaches the terminal is made printable first (see Printable); captures
+// keep the text as it was written.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,10 @@ void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 // Whether lines are echoed to standard error (on by default).
 void SetEcho(bool echo);
+// `text` with every byte that could act on a terminal or is not part of
+// valid UTF-8 (control characters, DEL, C1 controls, stray or overlong
+// sequences) written as \xNN; printable UTF-8 stays as it is.
+std::string Printable(std::string_view text);
 }  // namespace Log
 
 // Collects every line written while it lives (captures nest).

@@ -5,11 +5,13 @@
 namespace engine {
 
 Quaternion EulerDegrees(const Vector3& degrees) {
+    // Most turns are about one axis (a yaw, a limb's swing): the zero ones
+    // would cost a sine and a cosine each for an identity.
     const Vector3 r = glm::radians(degrees);
-    const Quaternion qx = glm::angleAxis(r.x, kRight);
-    const Quaternion qy = glm::angleAxis(r.y, kUp);
-    const Quaternion qz = glm::angleAxis(r.z, kForward);
-    return qy * qx * qz;
+    Quaternion q = r.y != 0.0f ? glm::angleAxis(r.y, kUp) : IdentityRotation();
+    if (r.x != 0.0f) q = q * glm::angleAxis(r.x, kRight);
+    if (r.z != 0.0f) q = q * glm::angleAxis(r.z, kForward);
+    return q;
 }
 
 static float WrapDegrees(float d) {

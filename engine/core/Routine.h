@@ -15,6 +15,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 using RoutineId = std::uint64_t;
@@ -74,7 +76,10 @@ public:
     void Resume() {
         if (!Done()) handle_.resume();
     }
-    const RoutineWait& Wait() const { return handle_.promise().wait; }
+    const RoutineWait& Wait() const {
+        ENGINE_ASSERT(handle_, "Wait() of an empty routine");
+        return handle_.promise().wait;
+    }
 
 private:
     void Reset() {

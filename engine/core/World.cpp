@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -42,7 +43,10 @@ World::~World() {
     if (!dormant_ && gCurrent == this) gCurrent = previous_;
 }
 
-World& World::Current() { return *gCurrent; }
+World& World::Current() {
+    ENGINE_ASSERT(gCurrent, "World::Current() with no world alive");
+    return *gCurrent;
+}
 bool World::HasCurrent() { return gCurrent != nullptr; }
 
 World& World::PrototypeWorld() {
@@ -142,12 +146,14 @@ void World::RefreshComponent(Component& c) {
     GameObject& go = *c.owner_;
     const bool active = go.activeInHierarchy();
     if (active && !c.awakened_) {
+        ENGINE_ASSERT(!c.ended_, "hook order broken: Awake after OnDestroy (a removal hook revived its object)");
         c.awakened_ = true;
         c.Awake();
         if (!line->alive || c.removed_) return;
     }
     const bool shouldRun = go.activeInHierarchy() && c.enabled_ && c.awakened_;
     if (shouldRun && !c.enabledNow_) {
+        ENGINE_ASSERT(!c.ended_, "hook order broken: OnEnable after OnDestroy");
         c.enabledNow_ = true;
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
@@ -230,10 +236,7 @@ void World::RemoveTree(GameObject& root) {
             c->OnDisable();
         }
     for (size_t i = 0; i < hookedComps; ++i)
-        if (Component* c = comps[i].Get(); c && c->awakened_) {
-            c->awakened_ = false;
-            c->OnDestroy();
-        }
+        if (Component* c = comps[i].Get(); c && c->awakened_) EndComponent(*c);
     // The hooks may have added components or children to the dying tree, or
     // moved parts of it elsewhere: all of it goes, and no live parent keeps a
     // pointer to a removed child.
@@ -254,6 +257,15 @@ void World::RemoveTree(GameObject& root) {
             go->transform_.parent_ = nullptr;
             go->KillLifeline();
         }
+}
+
+// The last hook of a component. Every OnDisable due has run by now: a
+// component enabled again here was revived by another removal hook.
+void World::EndComponent(Component& c) {
+    ENGINE_ASSERT(!c.enabledNow_, "hook order broken: OnDestroy of an enabled component (a removal hook enabled it)");
+    c.awakened_ = false;
+    c.ended_ = true;
+    c.OnDestroy();
 }
 
 void World::EraseDeadObjects() {
@@ -284,10 +296,7 @@ void World::RemovePending() {
                 c->enabledNow_ = false;
                 c->OnDisable();
             }
-            if (line->alive && c->awakened_) {
-                c->awakened_ = false;
-                c->OnDestroy();
-            }
+            if (line->alive && c->awakened_) EndComponent(*c);
             if (!line->alive) continue;
             if (c->index_ < components_.size() && components_[c->index_] == c) components_[c->index_] = nullptr;
             componentsDirty_ = true;
@@ -336,6 +345,13 @@ void World::LoadScene(int buildIndex) {
 }
 
 void World::LoadSceneNow(int buildIndex) {
+    // Mid-frame, the teardown would run removal hooks under the phase that
+    // is walking the components; LoadScene waits for the end of the frame.
+    ENGINE_ASSERT(!inFrame_, "LoadSceneNow called from inside a frame (use LoadScene)");
+    SwitchScene(buildIndex);
+}
+
+void World::SwitchScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build");
         return;
@@ -369,6 +385,7 @@ void World::RunDueStarts() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->enabledNow_) continue;
+            ENGINE_ASSERT(c->awakened_ && !c->ended_, "hook order broken: Start before Awake or after OnDestroy");
             c->started_ = true;
             c->Start();
         }
@@ -385,6 +402,10 @@ void World::RunComponents(void (Component::*hook)()) {
 
 void World::Frame(float unscaledDeltaTime) {
     if (dormant_) return;
+    // A hook that runs a frame would run every phase again under the one
+    // that called it, over lists that phase is walking.
+    ENGINE_ASSERT(!inFrame_, "World::Frame called from inside a frame");
+    inFrame_ = true;
     TimeState& t = time_;
     const float dt = unscaledDeltaTime > 0.0f ? unscaledDeltaTime : 0.0f;
     ++t.frameCount;
@@ -432,10 +453,11 @@ void World::Frame(float unscaledDeltaTime) {
     if (requestedScene_ >= 0) {
         const int scene = requestedScene_;
         requestedScene_ = -1;
-        LoadSceneNow(scene);
+        SwitchScene(scene);
     }
     ForEachSystem([](WorldSystem& s) { s.OnEndOfFrame(); });
     Input::EndFrame();
+    inFrame_ = false;
 }
 
 void World::Quit() {
@@ -454,6 +476,7 @@ void World::Quit() {
     EraseDeadObjects();
     CompactComponents();
     tasks_.clear();
+    ForEachSystem([](WorldSystem& s) { s.OnApplicationQuit(); });
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -461,6 +484,7 @@ void World::SendApplicationPause(bool paused) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
             c->OnApplicationPause(paused);
+    ForEachSystem([paused](WorldSystem& s) { s.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
@@ -468,6 +492,7 @@ void World::SendApplicationFocus(bool focused) {
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
             c->OnApplicationFocus(focused);
+    ForEachSystem([focused](WorldSystem& s) { s.OnApplicationFocus(focused); });
 }
 
 // --- routines and timers -----------------------------------------------------

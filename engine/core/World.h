@@ -31,6 +31,10 @@ public:
     virtual void OnRender() {}                     // phase 7
     virtual void OnEndOfFrame() {}                 // phase 8, after removals
     virtual void OnSceneLoaded() {}                // after a scene has been built
+    // After the components' own hooks; quit after every object is removed.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
 };
 
 struct TimeState {
@@ -107,10 +111,11 @@ public:
     // Loads at the end of the current frame: removes every object not marked
     // to survive, then builds the scene. Unknown indices are ignored.
     void LoadScene(int buildIndex);
-    // Loads at once (start-up and tests).
+    // Loads at once (start-up and tests); never from inside a frame (asserted).
     void LoadSceneNow(int buildIndex);
 
     // --- frame -----------------------------------------------------------
+    // Runs one frame. Never from inside a frame (asserted).
     void Frame(float unscaledDeltaTime);
     // Sends the quit hook to every component, then removes every object.
     void Quit();
@@ -170,6 +175,8 @@ private:
     void RunTasks();
     void RemovePending();
     void RemoveTree(GameObject& go);
+    void EndComponent(Component& c);
+    void SwitchScene(int buildIndex);
     void ForEachSystem(const std::function<void(WorldSystem&)>& fn);
     void CompactComponents();
 
@@ -204,6 +211,7 @@ private:
     RoutineId nextRoutineId_ = 1;
     bool quitting_ = false;
     bool componentsDirty_ = false;
+    bool inFrame_ = false;  // between the start and the end of Frame
     TimeState time_;
 };
 

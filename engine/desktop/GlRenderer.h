@@ -75,6 +75,9 @@ public:
     static int TierFor(const std::string& renderer);
 
 private:
+    unsigned BeginGpuTimer();  // the frame's query, 0 without a GPU timer
+    void EndGpuTimer(unsigned query, std::chrono::steady_clock::time_point renderStart);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;

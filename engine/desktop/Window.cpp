@@ -94,6 +94,17 @@ void EventPump::OpenController(int index) {
     if (SDL_GameControllerHasRumble(c)) rumble_->SetController(c);
 }
 
+void EventPump::CloseController(SDL_JoystickID id) {
+    SDL_GameController* gone = SDL_GameControllerFromInstanceID(id);
+    std::erase(controllers_, gone);
+    if (gone) SDL_GameControllerClose(gone);
+    // The rumble moves to the last pad left that has it.
+    SDL_GameController* next = nullptr;
+    for (SDL_GameController* c : controllers_)
+        if (SDL_GameControllerHasRumble(c)) next = c;
+    rumble_->SetController(next);
+}
+
 Vector2 EventPump::ToScreen(float x, float y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_.window_, &ww, &wh);
@@ -125,96 +136,92 @@ bool EventPump::MapKey(SDL_Keycode code, Key& out) {
     }
 }
 
+bool EventPump::MapPadButton(std::uint8_t button, Key& out) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Key::Up; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::Down; return true;
+    case SDL_CONTROLLER_BUTTON_A: out = Key::Space; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = Key::Enter; return true;
+    default: return false;
+    }
+}
+
 bool EventPump::Pump(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            quit_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED:
-                window_.RefreshSize();
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: world.SendApplicationPause(true); break;
-            case SDL_WINDOWEVENT_RESTORED: world.SendApplicationPause(false); break;
-            case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-            default: break;
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
-            if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
-            Key k;
-            if (!e.key.repeat && MapKey(e.key.keysym.sym, k)) Input::FeedKey(k, down);
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            Input::FeedPointer(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::FeedPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), mouseDown_);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            // Only the first finger down drives the pointer.
-            if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-            } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-                break;
-            }
-            if (e.type == SDL_FINGERUP) fingerDown_ = false;
-            const Vector2 p{e.tfinger.x * window_.drawableW_, (1.0f - e.tfinger.y) * window_.drawableH_};
-            Input::FeedPointer(p, fingerDown_);
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            Key k;
-            bool known = true;
-            switch (e.cbutton.button) {
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = Key::Left; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = Key::Right; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
-            case SDL_CONTROLLER_BUTTON_A: k = Key::Space; break;
-            case SDL_CONTROLLER_BUTTON_START: k = Key::Enter; break;
-            default: known = false; break;
-            }
-            if (known) Input::FeedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            OpenController(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
-            std::erase(controllers_, gone);
-            if (gone) SDL_GameControllerClose(gone);
-            SDL_GameController* next = nullptr;
-            for (SDL_GameController* c : controllers_)
-                if (SDL_GameControllerHasRumble(c)) next = c;
-            rumble_->SetController(next);
-            break;
-        }
-        default:
-            break;
-        }
+        // 1. window: closing, resizing, focus and minimising
+        OnWindow(e, world);
+        // 2. keys: Escape quits, F11 toggles full screen
+        OnKey(e);
+        // 3. pointer: the mouse, and the first finger down
+        OnMouse(e);
+        OnFinger(e);
+        // 4. pads: buttons as keys, pads coming and going
+        OnPad(e);
     }
     Input::SetScreenSize({static_cast<float>(window_.drawableW_), static_cast<float>(window_.drawableH_)});
     return !quit_;
+}
+
+void EventPump::OnWindow(const SDL_Event& e, World& world) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED: window_.RefreshSize(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+    case SDL_WINDOWEVENT_MINIMIZED: world.SendApplicationPause(true); break;
+    case SDL_WINDOWEVENT_RESTORED: world.SendApplicationPause(false); break;
+    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+    default: break;
+    }
+}
+
+void EventPump::OnKey(const SDL_Event& e) {
+    if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.repeat) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    if (down && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+    if (down && e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+    if (Key k; MapKey(e.key.keysym.sym, k)) Input::FeedKey(k, down);
+}
+
+// Touches reach SDL as mouse events too; the finger step takes them instead.
+void EventPump::OnMouse(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        Input::FeedPointer(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
+    } else if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
+        Input::FeedPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), mouseDown_);
+    }
+}
+
+// Only the first finger down drives the pointer, until it lifts.
+void EventPump::OnFinger(const SDL_Event& e) {
+    if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERUP && e.type != SDL_FINGERMOTION) return;
+    if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+    } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+        return;
+    }
+    if (e.type == SDL_FINGERUP) fingerDown_ = false;
+    Input::FeedPointer({e.tfinger.x * window_.drawableW_, (1.0f - e.tfinger.y) * window_.drawableH_}, fingerDown_);
+}
+
+void EventPump::OnPad(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (Key k; MapPadButton(e.cbutton.button, k)) Input::FeedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+    default: break;
+    }
 }
 
 }  // namespace engine::desktop

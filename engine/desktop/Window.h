@@ -78,9 +78,19 @@ public:
 
     // SDL key code to engine key; false for keys the engine has no name for.
     static bool MapKey(SDL_Keycode code, Key& out);
+    // Gamepad button to engine key: the D-pad as arrows, A as Space, Start as Enter.
+    static bool MapPadButton(std::uint8_t button, Key& out);
 
 private:
+    // The pump's steps; each takes the events of its kind and passes over the rest.
+    void OnWindow(const SDL_Event& e, World& world);
+    void OnKey(const SDL_Event& e);
+    void OnMouse(const SDL_Event& e);
+    void OnFinger(const SDL_Event& e);
+    void OnPad(const SDL_Event& e);
+
     void OpenController(int index);
+    void CloseController(SDL_JoystickID id);
     Vector2 ToScreen(float x, float y) const;  // window coordinates -> pixels, y up
 
     Window& window_;

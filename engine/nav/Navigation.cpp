@@ -20,9 +20,6 @@ namespace engine {
 namespace {
 
 constexpr int kInitialCapacity = 128;
-// The crowd's neighbour grid has cells of 3 x this x the largest radius:
-// coarser cells than the library's default cost fewer lookups in a dense swarm.
-constexpr float kGridScale = 3.0f;
 constexpr int kQueryNodes = 4096;
 constexpr int kMaxStraightPath = 256;
 constexpr int kMaxPathPolys = 1024;
@@ -213,6 +210,7 @@ struct Navigation::Impl {
     float crowdRadius = 0.0f;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;   // enabled, in enabling order
+    std::vector<NavMeshAgent*> moved;    // UpdateAgents' reused scratch list
     std::vector<NavMeshAgent*> byIndex;  // crowd slot -> agent
 
     Impl() {
@@ -238,7 +236,9 @@ struct Navigation::Impl {
         FreeCrowd();
         crowd = dtAllocCrowd();
         crowdRadius = maxRadius;
-        if (!crowd || !crowd->init(capacity, maxRadius * kGridScale, mesh)) {
+        // The library's own neighbour grid (cells of 3 x the largest radius):
+        // with the short neighbour range below, coarser cells only test more agents.
+        if (!crowd || !crowd->init(capacity, maxRadius, mesh)) {
             FreeCrowd();
             return false;
         }
@@ -416,9 +416,14 @@ static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.height = a.height();
     p.maxAcceleration = a.acceleration();
     p.maxSpeed = a.speed();
-    p.collisionQueryRange = a.radius() * 12.0f;
+    // Neighbours within 6 radii: a swarm's six nearest are always closer, and
+    // the grid query and the boundary collection grow with its square.
+    p.collisionQueryRange = a.radius() * 6.0f;
     p.pathOptimizationRange = a.radius() * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+    // No visibility shortcuts: every re-aim plans a fresh path that the
+    // corridor's string pulling already straightens, and the per-update ray
+    // along the path was a tenth of a swarm's crowd update.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
@@ -531,8 +536,11 @@ void Navigation::UpdateAgents(float dt) {
     Impl& im = *impl_;
     if (!im.crowd || !(dt > 0.0f)) return;
     // Objects moved by someone else take their agents along.
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(im.agents))
-        if (a->crowdIndex_ >= 0 && a->transform().position() != a->written_) PlaceAgent(*a, a->transform().position());
+    // Placing may reseat agents, so the list is walked from a copy (kept, not reallocated each frame).
+    im.moved.clear();
+    for (NavMeshAgent* a : im.agents)
+        if (a->crowdIndex_ >= 0 && a->transform().position() != a->written_) im.moved.push_back(a);
+    for (NavMeshAgent* a : im.moved) PlaceAgent(*a, a->transform().position());
 
     im.crowd->update(dt, nullptr);
 

@@ -40,6 +40,8 @@ public:
     void DateTime(std::int64_t ticks, DateTimeKind kind);
 
     void String(std::string_view text);  // length-prefixed UTF-8
+    // Records encoded before, as they stand (a run that never changes, kept once).
+    void Append(std::span<const std::uint8_t> encoded) { out_.insert(out_.end(), encoded.begin(), encoded.end()); }
     const std::vector<std::uint8_t>& Bytes() const { return out_; }
     std::vector<std::uint8_t> Take() { return std::move(out_); }
     void Reserve(size_t n) { out_.reserve(n); }

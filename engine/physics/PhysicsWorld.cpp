@@ -157,6 +157,10 @@ struct PhysicsWorld::Impl {
         detected.push_back(c);
     }
 
+    static ContactEvent EventOf(const Contact& k, Phase phase, size_t index) {
+        return {k.a, k.b, k.lo, k.hi, k.trigger, phase, index};
+    }
+
     Contact* FindContact(std::uint64_t lo, std::uint64_t hi) {
         Contact key;
         key.lo = lo;
@@ -447,11 +451,23 @@ void PhysicsWorld::RemoveBody(Rigidbody& b, bool tearingDown) {
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
 
+// One physics step, after every component's FixedUpdate.
 void PhysicsWorld::OnPhysicsStep(float step) {
-    Impl& im = *impl_;
-    // 1. moves
+    // 1. bodies take their requested poses, or move by their velocities
+    MoveBodies(step);
+    // 2. colliders take their objects' poses
+    impl_->SyncAll();
+    // 3. the pairs whose shapes touch now
+    DetectContacts();
+    // 4. exits, enters and stays against the last step; the new list becomes current
+    CollectContactEvents();
+    // 5. callbacks: every exit, then every enter, then every stay
+    DispatchContactEvents();
+}
+
+void PhysicsWorld::MoveBodies(float step) {
     // Moving a transform runs no hooks, so the list cannot change under us.
-    for (Rigidbody* b : im.bodies) {
+    for (Rigidbody* b : impl_->bodies) {
         Transform& t = b->transform();
         if (b->pendingPosition_) {
             t.SetPosition(*b->pendingPosition_);
@@ -466,20 +482,27 @@ void PhysicsWorld::OnPhysicsStep(float step) {
         b->pendingPosition_.reset();
         b->pendingRotation_.reset();
     }
+}
 
-    // 2. poses and contacts
-    im.SyncAll();
-    im.detected.clear();
-    im.world.performDiscreteCollisionDetection();
-    std::sort(im.detected.begin(), im.detected.end());
-    im.detected.erase(std::unique(im.detected.begin(), im.detected.end(),
-                                  [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
-                      im.detected.end());
+// Bullet's broadphase lists the pairs whose bounds meet; NearCallback's exact
+// test adds the touching ones to `detected`, which leaves sorted and unique.
+void PhysicsWorld::DetectContacts() {
+    std::vector<Contact>& detected = impl_->detected;
+    detected.clear();
+    impl_->world.performDiscreteCollisionDetection();
+    std::sort(detected.begin(), detected.end());
+    detected.erase(std::unique(detected.begin(), detected.end(),
+                               [](const Contact& x, const Contact& y) { return x.lo == y.lo && x.hi == y.hi; }),
+                   detected.end());
+}
 
-    using Event = ContactEvent;
-    std::vector<Event>& exits = im.exits;
-    std::vector<Event>& enters = im.enters;
-    std::vector<Event>& stays = im.stays;
+// Both lists are sorted, so one merge walk finds what ended, began and went on.
+// A pair that changed kind exits as the old kind and enters as the new.
+void PhysicsWorld::CollectContactEvents() {
+    Impl& im = *impl_;
+    std::vector<ContactEvent>& exits = im.exits;
+    std::vector<ContactEvent>& enters = im.enters;
+    std::vector<ContactEvent>& stays = im.stays;
     exits.clear();
     enters.clear();
     stays.clear();
@@ -488,42 +511,42 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     size_t i = 0, j = 0;
     while (i < prev.size() || j < cur.size()) {
         if (j == cur.size() || (i < prev.size() && prev[i] < cur[j])) {
-            const Contact& k = prev[i++];
-            exits.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Exit, 0});
+            exits.push_back(Impl::EventOf(prev[i++], Phase::Exit, 0));
         } else if (i == prev.size() || cur[j] < prev[i]) {
-            const Contact& k = cur[j];
-            enters.push_back({k.a, k.b, k.lo, k.hi, k.trigger, Phase::Enter, j++});
+            enters.push_back(Impl::EventOf(cur[j], Phase::Enter, j));
+            ++j;
+        } else if (Contact& now = cur[j]; prev[i].trigger == now.trigger) {
+            now.heardA = now.heardB = true;
+            stays.push_back(Impl::EventOf(now, Phase::Stay, j));
+            ++i, ++j;
         } else {
-            const Contact& was = prev[i++];
-            const Contact& now = cur[j++];
-            if (was.trigger == now.trigger) {
-                cur[j - 1].heardA = cur[j - 1].heardB = true;
-                stays.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Stay, j - 1});
-            } else {
-                exits.push_back({was.a, was.b, was.lo, was.hi, was.trigger, Phase::Exit, 0});
-                enters.push_back({now.a, now.b, now.lo, now.hi, now.trigger, Phase::Enter, j - 1});
-            }
+            exits.push_back(Impl::EventOf(prev[i++], Phase::Exit, 0));
+            enters.push_back(Impl::EventOf(now, Phase::Enter, j));
+            ++j;
         }
     }
     im.contacts.swap(im.detected);
+}
 
-    // 3. callbacks. Each delivery may disable or remove colliders, so every
-    // side is checked just before it hears.
-    // A pair still in `contacts` has both colliders registered, hence alive.
+// Each delivery may disable or remove colliders, so every side is checked
+// just before it hears. A pair still in `contacts` has both colliders
+// registered, hence alive.
+void PhysicsWorld::DispatchContactEvents() {
+    Impl& im = *impl_;
     im.BeginDelivery();
-    const std::uint64_t removalsBefore = im.removals;
     // Until a collider drops out, the list is as built and indices hold.
-    auto find = [&](const Event& ev) -> Contact* {
+    const std::uint64_t removalsBefore = im.removals;
+    const auto find = [&im, removalsBefore](const ContactEvent& ev) -> Contact* {
         return im.removals == removalsBefore ? &im.contacts[ev.index] : im.FindContact(ev.lo, ev.hi);
     };
-    for (const Event& ev : exits) {
+    for (const ContactEvent& ev : im.exits) {
         if (im.Gone(ev.a) || im.Gone(ev.b)) continue;
         if (ev.a->world_ == this) im.Deliver(*ev.a, *ev.b, ev.trigger, Phase::Exit);
         if (im.Gone(ev.a) || im.Gone(ev.b)) continue;
         if (ev.b->world_ == this) im.Deliver(*ev.b, *ev.a, ev.trigger, Phase::Exit);
     }
-    for (const std::vector<Event>* list : {&enters, &stays}) {
-        for (const Event& ev : *list) {
+    for (const std::vector<ContactEvent>* list : {&im.enters, &im.stays}) {
+        for (const ContactEvent& ev : *list) {
             Contact* k = find(ev);
             if (!k) continue;
             k->heardA = true;

@@ -3,11 +3,13 @@
 // move only as told). Created on first use through world.GetSystem<PhysicsWorld>();
 // game code uses the Physics queries and the components instead.
 //
-// Each physics step (after every component's FixedUpdate):
+// Each physics step (after every component's FixedUpdate), in stages:
 //   1. bodies go to their requested positions and rotations (or move by
 //      their velocities when nothing was requested);
-//   2. colliders take their objects' poses; contacts are detected;
-//   3. callbacks are delivered: first every exit, then every enter, then
+//   2. colliders take their objects' poses;
+//   3. touching pairs are detected;
+//   4. they are compared with the last step's: exits, enters and stays;
+//   5. callbacks are delivered: first every exit, then every enter, then
 //      every stay; within each group by pair, ordered by the lower then the
 //      higher collider creation order; within a pair to the lower collider's
 //      side first. A side is the collider's object and, when different, its
@@ -62,6 +64,12 @@ private:
     void AddBody(Rigidbody& b);
     void RemoveBody(Rigidbody& b, bool tearingDown);
     static Rigidbody* FindBody(Collider& c);
+
+    // The stages of one step, in order.
+    void MoveBodies(float step);
+    void DetectContacts();
+    void CollectContactEvents();
+    void DispatchContactEvents();
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -4,90 +4,162 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 namespace engine::Files {
 
 namespace {
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+IoError Errno(std::string_view what) { return IoError::FromErrno(errno, what); }
 
 std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-}  // namespace
 
-std::string WriteAtomic(const std::string& path, const Bytes& bytes) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Errno("cannot create temporary file");
+const char* TypeName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "something else";
+}
+
+IoError NotRegular(mode_t mode) {
+    return {IoErrorKind::NotRegular, std::string("it is ") + TypeName(mode) + ", not a regular file"};
+}
+
+// Owns a descriptor: closed on every path out of a function.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // Closes now and reports what close reports (a deferred write error).
+    IoStatus Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return Errno("close failed");
+        return {};
+    }
+
+private:
+    int fd_;
+};
+
+// Opens `path` without waiting (O_NONBLOCK: a pipe without a writer, or
+// without a reader, answers at once) and keeps it only if it is a regular
+// file, which fstat on the descriptor itself tells without a race. The stat
+// before the open spares devices the open itself.
+IoResult<int> OpenRegular(const std::string& path, int flags, std::string_view what) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
+    Fd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (!fd.valid()) return Errno(what);
+    if (::fstat(fd.get(), &st) != 0) return Errno("cannot inspect it");
+    if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
+    const int fl = ::fcntl(fd.get(), F_GETFL);
+    if (fl < 0 || ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK) != 0) return Errno("cannot set it up");
+    return fd.Release();
+}
+
+IoStatus WriteFully(int fd, const std::uint8_t* data, size_t size) {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string err = Errno("write failed");
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return err;
+            if (errno == EINTR) continue;  // a signal, not a failure
+            return Errno("write failed");
         }
         done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const std::string err = Errno("flush failed");
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    if (::close(fd) != 0) {
-        const std::string err = Errno("close failed");
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string err = Errno("rename failed");
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return {};
 }
 
-std::optional<Bytes> ReadAll(const std::string& path, std::uint64_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
+// A new file beside `path` that no other writer uses: the process id and a
+// counter make the name, O_EXCL makes sure it did not exist.
+struct Temporary {
+    std::string path;
+    int fd = -1;
+};
+
+IoResult<Temporary> CreateTemporary(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Temporary t;
+        t.path = path + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+        t.fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (t.fd >= 0) return t;
+        if (errno != EEXIST) return Errno("cannot create a temporary file");
     }
+    return IoError{IoErrorKind::Failed, "cannot create a temporary file: every name tried exists"};
+}
+
+}  // namespace
+
+IoStatus WriteAtomic(const std::string& path, const Bytes& bytes) {
+    const IoResult<Temporary> tmp = CreateTemporary(path);
+    if (!tmp) return tmp.error();
+    Fd fd(tmp->fd);
+    auto fail = [&](const IoError& error) {
+        ::unlink(tmp->path.c_str());
+        return error;
+    };
+    if (const IoStatus w = WriteFully(fd.get(), bytes.data(), bytes.size()); !w) return fail(w.error());
+    if (::fsync(fd.get()) != 0) return fail(Errno("flush failed"));
+    if (const IoStatus c = fd.Close(); !c) return fail(c.error());
+    if (::rename(tmp->path.c_str(), path.c_str()) != 0) return fail(Errno("rename failed"));
+    // Make the rename itself durable.
+    const Fd dir(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
+    return {};
+}
+
+IoStatus Append(const std::string& path, std::string_view bytes) {
+    const IoResult<int> opened = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, "cannot open it");
+    if (!opened) return opened.error();
+    Fd fd(*opened);
+    if (const IoStatus w = WriteFully(fd.get(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); !w)
+        return w;
+    return fd.Close();
+}
+
+IoResult<Bytes> ReadAll(const std::string& path, std::uint64_t maxBytes) {
+    const IoResult<int> opened = OpenRegular(path, O_RDONLY, "cannot open it");
+    if (!opened) return opened.error();
+    const Fd fd(*opened);
+    const IoError tooLarge{IoErrorKind::TooLarge, "it holds more than " + std::to_string(maxBytes) + " bytes"};
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Errno("cannot inspect it");
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge;
     Bytes out;
     out.reserve(static_cast<size_t>(st.st_size));
     std::uint8_t buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            return Errno("read failed");
         }
         if (n == 0) break;
-        if (out.size() + static_cast<size_t>(n) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) return tooLarge;
         out.insert(out.end(), buf, buf + n);
     }
-    ::close(fd);
     return out;
 }
 
@@ -101,14 +173,22 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool CreateDirectories(const std::string& path) {
+IoStatus CreateDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    return IsDirectory(path);
+    if (IsDirectory(path)) return {};
+    if (Exists(path)) return IoError{IoErrorKind::NotRegular, "it exists and is not a folder"};
+    return IoError::FromErrno(ec ? ec.value() : EIO, "cannot create the folder");
 }
 
-bool Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+IoStatus Remove(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return Errno("cannot delete it");
+    return {};
+}
 
-bool Rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+IoStatus Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Errno("cannot rename it");
+    return {};
+}
 
 }  // namespace engine::Files

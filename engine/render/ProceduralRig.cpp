@@ -23,8 +23,13 @@ float ReadFloat(const Animator& a, std::string_view name, float fallback) {
 }  // namespace
 
 Animator* ProceduralRig::FindAnimator() const {
-    if (Animator* a = GetComponent<Animator>()) return a;
-    return gameObject().GetComponentInParent<Animator>();
+    // Looked up again only while there is none: a crowd of rigs would
+    // otherwise pay a component search each frame.
+    if (Animator* cached = animator_.Get()) return cached;
+    Animator* a = GetComponent<Animator>();
+    if (!a) a = gameObject().GetComponentInParent<Animator>();
+    animator_ = a;
+    return a;
 }
 
 void ProceduralRig::Start() {

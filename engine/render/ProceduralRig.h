@@ -35,6 +35,7 @@ private:
     Animator* FindAnimator() const;
 
     Handle<GameObject> model_, legL_, legR_, armL_, armR_;
+    mutable Handle<Animator> animator_;
     Vector3 modelBase_{0.0f};
     float phase_ = 0.0f;
     float recoil_ = 0.0f;

@@ -6,20 +6,20 @@
 #include <cstdlib>
 #include <span>
 
-#include "kit/progress/SaveLoad.h"
+#include "kit/progress/SaveFormat.h"
 
-using Oskvane::GameKit::SaveLoad;
+using Oskvane::GameKit::SaveFormat;
 
 namespace {
 
 template <class Record>
 void RoundTrip(std::span<const std::uint8_t> bytes) {
     Record record;
-    if (SaveLoad::Decode(bytes, record) != SaveLoad::DecodeResult::Loaded) return;
-    const auto encoded = SaveLoad::Encode(record);
+    if (SaveFormat::Decode(bytes, record) != SaveFormat::DecodeResult::Loaded) return;
+    const auto encoded = SaveFormat::Encode(record);
     Record again;
-    if (SaveLoad::Decode(encoded, again) != SaveLoad::DecodeResult::Loaded) std::abort();
-    if (SaveLoad::Encode(again) != encoded) std::abort();
+    if (SaveFormat::Decode(encoded, again) != SaveFormat::DecodeResult::Loaded) std::abort();
+    if (!(again == record) || SaveFormat::Encode(again) != encoded) std::abort();
 }
 
 }  // namespace

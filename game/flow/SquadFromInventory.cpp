@@ -35,7 +35,7 @@ void SquadFromInventory::Build() {
         const Oskvane::GameKit::DBEntryMono* entry = DataBase::GetSoldier(it->second);
         if (!entry) continue;
         const engine::Vector3 at = transform().TransformPoint(CellPosition(cell));
-        Oskvane::GameKit::DBEntryMono* copy =
+        engine::GameObject* copy =
             Oskvane::GameKit::InstantiateEntryObject(*entry, at, engine::IdentityRotation(), &transform());
         Soldier* soldier = copy ? copy->GetComponent<Soldier>() : nullptr;
         if (!soldier) continue;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "kit/feedback/UtilsAudio.h"
 #include "kit/services/PersistentInstance.h"
 
 namespace Oskvane::GameKit {
@@ -23,16 +24,20 @@ void MusicManager::Play(int index) {
 
 void MusicManager::Awake() {
     if (!ClaimPersistentInstance(instance, *this, Detach::No)) return;
-    source = GetComponent<engine::AudioSource>();
-    if (!source) source = &gameObject().AddComponent<engine::AudioSource>();
+    source = &Utils::EnsureAudioSource(gameObject());
 }
 
 void MusicManager::Start() { PickRandom(); }
 
 void MusicManager::Update() {
-    if (!playing) return;
     engine::AudioSource* src = source.Get();
     if (!src) return;
+    if (!playing) {
+        // The pick stands until its source can start (switched on again,
+        // its object active): retrying it draws nothing.
+        if (waiting) StartSource(*src);
+        return;
+    }
     // A source that stopped by itself has ended too: a long frame can step
     // past the last 0.1 s, and the music must not fall silent then.
     const bool ended = !src->clip() || !src->isPlaying() || src->time() >= src->clip()->length() - kTrackOverlap;
@@ -59,8 +64,14 @@ void MusicManager::PlayTrack(int index) {
     if (!src) return;
     src->Stop();
     src->SetClip(music[static_cast<size_t>(index)]);
-    src->Play();
-    playing = true;
+    StartSource(*src);
+}
+
+// A track counts as playing only once its source plays; until then it waits.
+void MusicManager::StartSource(engine::AudioSource& src) {
+    src.Play();
+    playing = src.isPlaying();
+    waiting = !playing;
 }
 
 void MusicManager::OnDestroy() {

@@ -1,7 +1,9 @@
 #pragma once
 // The game's music: one persistent manager that plays its tracks in random
 // order, never the same track twice in a row. A copy created while a live
-// manager exists removes its whole object at once.
+// manager exists removes its whole object at once. A picked track counts as
+// playing only once its source plays: one that cannot start (its source
+// switched off, no clip) waits for its source without a new pick.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -33,13 +35,15 @@ public:
 private:
     void PickRandom();
     void PlayTrack(int index);
+    void StartSource(engine::AudioSource& src);
 
     static engine::Handle<MusicManager> instance;
 
     engine::Handle<engine::AudioSource> source;
     int ind = 0;
     int prevInd = -1;
-    bool playing = false;
+    bool playing = false;  // the current track's source plays
+    bool waiting = false;  // a track is picked whose source could not start yet
 };
 
 }  // namespace Oskvane::GameKit

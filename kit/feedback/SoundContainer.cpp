@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "kit/feedback/UtilsAudio.h"
 #include "kit/util/Utils.h"
 
 namespace Oskvane::GameKit {
@@ -9,8 +10,7 @@ namespace Oskvane::GameKit {
 float SoundContainer::Sound::Pitch() const { return pitch + engine::Random::Range(-pitchRange, pitchRange); }
 
 void SoundContainer::Awake() {
-    source = GetComponent<engine::AudioSource>();
-    if (!source) source = &gameObject().AddComponent<engine::AudioSource>();
+    source = &Utils::EnsureAudioSource(gameObject());
 }
 
 void SoundContainer::Update() {

@@ -1,12 +1,12 @@
 #include "kit/feedback/SoundEmitter.h"
 
+#include "kit/feedback/UtilsAudio.h"
 #include "kit/util/Utils.h"
 
 namespace Oskvane::GameKit {
 
 void SoundEmitter::Awake() {
-    source = GetComponent<engine::AudioSource>();
-    if (!source) source = &gameObject().AddComponent<engine::AudioSource>();
+    source = &Utils::EnsureAudioSource(gameObject());
     if (playOnAwake) Play();
 }
 

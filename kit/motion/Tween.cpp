@@ -53,8 +53,8 @@ void Tween::Play(int index) {
         return;
     }
     Stop();
-    targetAnimation_ = animations[static_cast<size_t>(index)];
-    const Animation& a = *targetAnimation_;
+    targetIndex_ = index;
+    const Animation& a = animations[static_cast<size_t>(index)];
     targetPos_ = startPos_ + a.targetPos;
     targetRot_ = startRot_ + a.targetRot;
     targetScale_ = Vector3(1.0f) * a.targetScale;
@@ -102,15 +102,23 @@ int Tween::AnimationByName(std::string_view name) const {
     return -1;
 }
 
+const Tween::Animation* Tween::targetAnimation() const {
+    if (targetIndex_ < 0 || targetIndex_ >= static_cast<int>(animations.size())) return nullptr;
+    return &animations[static_cast<size_t>(targetIndex_)];
+}
+
 void Tween::Update() {
-    if (!isPlaying_ || !targetAnimation_) return;
+    // The list's own record, read every frame: switching a channel off
+    // through GetAnimation while it plays stops that channel at once.
+    const Animation* running = targetAnimation();
+    if (!isPlaying_ || !running) return;
     if (t_ >= time_) {
         t_ = 0.0f;
         if (!loop) isPlaying_ = false;
         return;
     }
     t_ += world().time().frameDeltaTime;
-    const Animation& a = *targetAnimation_;
+    const Animation& a = *running;
     td_ = a.curve.Evaluate(t_ / time_);
     const float p = std::clamp(td_, 0.0f, 1.0f);
     engine::Transform& tr = transform();

@@ -12,8 +12,10 @@
 // curve's own wrap mode applies), and each switched-on channel is set to
 // rest + (target - rest) * clamp(td, 0, 1); rotation interpolates the Euler
 // angles component by component, never along the shorter arc. A looping
-// animation so restarts from the resting state after each pass.
-#include <optional>
+// animation so restarts from the resting state after each pass. Targets and
+// duration are taken when a play starts; its channel switches and curve are
+// read from the list's own record every frame, so switching a channel off
+// (GetAnimation(...)->SetAnimatePos(false)) stops it mid-play.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,8 +100,10 @@ public:
     const engine::Vector3& targetScale() const { return targetScale_; }
     const engine::Color& targetColor() const { return targetColor_; }
     float time() const { return time_; }
-    // The running (or last started) animation, or nullptr before any Play.
-    const Animation* targetAnimation() const { return targetAnimation_ ? &*targetAnimation_ : nullptr; }
+    // The running (or last started) animation: the list's own record, so
+    // edits to it (GetAnimation, the Set... properties) reach the play under
+    // way. nullptr before any Play, or once the list no longer holds its index.
+    const Animation* targetAnimation() const;
     float t() const { return t_; }
     float td() const { return td_; }
 
@@ -118,7 +122,7 @@ private:
     engine::Vector3 targetPos_{0.0f}, targetRot_{0.0f}, targetScale_{0.0f};
     engine::Color targetColor_{0.0f, 0.0f, 0.0f, 0.0f};
     float time_ = 0.0f;
-    std::optional<Animation> targetAnimation_;
+    int targetIndex_ = -1;  // in `animations`
     float t_ = 0.0f;
     float td_ = 0.0f;
 };

@@ -36,49 +36,57 @@ void GameController::SetGameState(GameStates value) {
     Save();
 }
 
+ProgressData& GameController::Progress() {
+    // Built on first use: the record's default reads the clock.
+    static ProgressData progress(0, 0, 0, 0, 0, true);
+    return progress;
+}
+
 void GameController::SetLevelIndex(int value) {
-    levelIndex = value;
+    Progress().SetLevel(value);
     Save();
 }
 
 void GameController::SetCoins(int value) {
-    if (value == coins) return;
-    const int old = coins;
-    coins = value;
-    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, value - old);
+    const int old = Coins();
+    if (value == old) return;
+    Progress().SetCoins(value);
+    // A damaged balance and a negative price can make the jump wider than
+    // an int: the difference is taken in 64 bits and held within the range.
+    if (onCoinsChanged.HasSubscribers()) onCoinsChanged.Invoke(value, Saturate(static_cast<std::int64_t>(value) - old));
     Save();
 }
 
 void GameController::SetDamage(int value) {
-    if (value == damage) return;
-    damage = value;
+    if (value == Damage()) return;
+    Progress().SetDamage(value);
     if (onDamageChanged.HasSubscribers()) onDamageChanged.Invoke();
     Save();
 }
 
 void GameController::SetIncome(int value) {
-    income = value;
+    Progress().SetIncome(value);
     Save();
 }
 
 void GameController::SetExitTime(DateTimeTicks value) {
-    exitTime = value;
+    Progress().SetExitTime(value);
     Save();
 }
 
 void GameController::StartGame() {
     SetGameState(GameStates::Game);
-    Services::AnalyticsEvent("level_start", {{"level_count", levelIndex}, {"coins", coins}});
+    Services::AnalyticsEvent("level_start", {{"level_count", LevelIndex()}, {"coins", Coins()}});
 }
 
 void GameController::GameOver(bool win) {
     SetGameState(win ? GameStates::Won : GameStates::Lost);
-    Services::AnalyticsEvent("level_finish", {{"level_count", levelIndex}, {"coins", coins}, {"result", win}});
+    Services::AnalyticsEvent("level_finish", {{"level_count", LevelIndex()}, {"coins", Coins()}, {"result", win}});
     Services::AttributionEvent("af_level_achieved",
-                               {{"af_level", std::to_string(levelIndex)}, {"af_success", win ? "True" : "False"}});
+                               {{"af_level", std::to_string(LevelIndex())}, {"af_success", win ? "True" : "False"}});
     if (win) {
         CoinsAdd(200);
-        SetLevelIndex(Saturate(static_cast<std::int64_t>(levelIndex) + 1));
+        SetLevelIndex(Saturate(static_cast<std::int64_t>(LevelIndex()) + 1));
     }
 }
 
@@ -86,15 +94,15 @@ void GameController::Next() { SetGameState(GameStates::Pre); }
 
 void GameController::RestartGame() { SetGameState(GameStates::Pre); }
 
-int GameController::GetUpgradePrice() { return PriceOf(static_cast<std::int64_t>(damage) * 250 + 100); }
+int GameController::GetUpgradePrice() { return PriceOf(static_cast<std::int64_t>(Damage()) * 250 + 100); }
 
-int GameController::GetIncomePrice() { return PriceOf(static_cast<std::int64_t>(income) * 250 + 100); }
+int GameController::GetIncomePrice() { return PriceOf(static_cast<std::int64_t>(Income()) * 250 + 100); }
 
-void GameController::CoinsAdd(int toAdd) { SetCoins(Saturate(static_cast<std::int64_t>(coins) + toAdd)); }
+void GameController::CoinsAdd(int toAdd) { SetCoins(Saturate(static_cast<std::int64_t>(Coins()) + toAdd)); }
 
 bool GameController::CoinsSpend(int price) {
     if (!CoinsEnough(price)) return false;
-    SetCoins(Saturate(static_cast<std::int64_t>(coins) - price));
+    SetCoins(Saturate(static_cast<std::int64_t>(Coins()) - price));
     return true;
 }
 
@@ -103,31 +111,20 @@ void GameController::Init() {
     UpdateExitTime();
 }
 
-void GameController::Load() {
-    const ProgressData& p = SaveLoad::ProgressData();
-    levelIndex = p.Level();
-    coins = p.Coins();
-    damage = p.Damage();
-    income = p.Income();
-    exitTime = p.ExitTime();
-    firstLaunch = p.FirstLaunch();
-}
+// A plain copy: no event fires and nothing is saved.
+void GameController::Load() { Progress() = SaveLoad::ProgressData(); }
 
-void GameController::Save() {
-    SaveLoad::SaveProgress(ProgressData(levelIndex, coins, damage, income, exitTime, firstLaunch));
-}
+void GameController::Save() { SaveLoad::SaveProgress(Progress()); }
 
 void GameController::UpdateExitTime() {
     const DateTimeTicks now = engine::Platform::LocalNowTicks();
-    if (absentTime == 0) absentTime = now - exitTime;
+    if (absentTime == 0) absentTime = now - ExitTime();
     SetExitTime(now);
 }
 
 void GameController::ResetForTests() {
     gameState = GameStates::Pre;
-    levelIndex = coins = damage = income = 0;
-    exitTime = 0;
-    firstLaunch = true;
+    Progress() = ProgressData(0, 0, 0, 0, 0, true);
     absentTime = 0;
     onGameStateChanged.Clear();
     onCoinsChanged.Clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide holder of the game's progression: state, level index,
 // coins, the two upgrade levels and the passive-income time stamps. Every
-// persistent change is written to the progress file at once.
+// persistent change saves the progress record at once, after the change's
+// event (SaveLoad makes it durable off the frame).
 #include "engine/core/Event.h"
 #include "kit/progress/SaveRecords.h"
 
@@ -17,17 +18,17 @@ public:
     using ProgressData = GameKit::ProgressData;
 
     static inline engine::Event<GameStates> onGameStateChanged;
-    // (new value, new value - old value)
+    // (new value, new value - old value held within the int range)
     static inline engine::Event<int, int> onCoinsChanged;
     static inline engine::Event<> onDamageChanged;
 
     static GameStates GameState() { return gameState; }
-    static int LevelIndex() { return levelIndex; }
-    static int Coins() { return coins; }
-    static int Damage() { return damage; }
-    static int Income() { return income; }
-    static DateTimeTicks ExitTime() { return exitTime; }
-    static bool FirstLaunch() { return firstLaunch; }
+    static int LevelIndex() { return Progress().Level(); }
+    static int Coins() { return Progress().Coins(); }
+    static int Damage() { return Progress().Damage(); }
+    static int Income() { return Progress().Income(); }
+    static DateTimeTicks ExitTime() { return Progress().ExitTime(); }
+    static bool FirstLaunch() { return Progress().FirstLaunch(); }
     static TimeSpanTicks AbsentTime() { return absentTime; }
     static void SetDamage(int value);
     static void SetIncome(int value);
@@ -42,7 +43,7 @@ public:
     static int GetUpgradePrice();
     static int GetIncomePrice();
     static void CoinsAdd(int toAdd);
-    static bool CoinsEnough(int price) { return coins >= price; }
+    static bool CoinsEnough(int price) { return Coins() >= price; }
     static bool CoinsSpend(int price);
 
     // Start-up: loads the progress record read by SaveLoad and stamps the exit time.
@@ -59,14 +60,10 @@ private:
     static void Load();
     static void Save();
     static void UpdateExitTime();
+    // The persistent fields, held as the record that is saved.
+    static ProgressData& Progress();
 
     static inline GameStates gameState = GameStates::Pre;
-    static inline int levelIndex = 0;
-    static inline int coins = 0;
-    static inline int damage = 0;
-    static inline int income = 0;
-    static inline DateTimeTicks exitTime = 0;
-    static inline bool firstLaunch = true;
     static inline TimeSpanTicks absentTime = 0;
 };
 

@@ -16,32 +16,40 @@ ProgressData::ProgressData(int level, int coins, int damage, int income, DateTim
     firstLaunch_ = firstLaunch;
 }
 
-void ProgressData::Clone(const ISaveable& clone) {
-    version_ = clone.Version();
-    if (const auto* p = dynamic_cast<const ProgressData*>(&clone)) {
-        level_ = p->level_;
-        coins_ = p->coins_;
-        damage_ = p->damage_;
-        income_ = p->income_;
-        exitTime_ = p->exitTime_;
-        firstLaunch_ = p->firstLaunch_;
-    }
+const RecordSchema<ProgressData>& ProgressData::Schema() {
+    using F = Field<ProgressData>;
+    // Auto-property backing fields, as the platform names them.
+    static constexpr F fields[] = {
+        F::Int32("<Version>k__BackingField", &ProgressData::version_),
+        F::Int32("<Level>k__BackingField", &ProgressData::level_),
+        F::Int32("<Coins>k__BackingField", &ProgressData::coins_),
+        F::Int32("<Damage>k__BackingField", &ProgressData::damage_),
+        F::Int32("<Income>k__BackingField", &ProgressData::income_),
+        F::LocalDateTime("<ExitTime>k__BackingField", &ProgressData::exitTime_),
+        F::Boolean("<FirstLaunch>k__BackingField", &ProgressData::firstLaunch_),
+    };
+    static constexpr RecordSchema<ProgressData> schema{"Oskvane.GameKit.GameController+ProgressData", fields};
+    return schema;
 }
 
-SettingsData::SettingsData(bool sounds, bool vibration, std::string langCode) : SettingsData() {
-    sounds_ = sounds;
-    vibration_ = vibration;
-    SetLangCode(std::move(langCode));
+SettingsData::SettingsData(bool sounds, bool vibration, std::string langCode)
+    : sounds_(sounds), vibration_(vibration), langCode_(std::move(langCode)) {}
+
+const std::string& SettingsData::LangCode() const {
+    static const std::string none;
+    return langCode_ ? *langCode_ : none;
 }
 
-void SettingsData::Clone(const ISaveable& clone) {
-    version_ = clone.Version();
-    if (const auto* s = dynamic_cast<const SettingsData*>(&clone)) {
-        sounds_ = s->sounds_;
-        vibration_ = s->vibration_;
-        langCode_ = s->langCode_;
-        hasLangCode_ = s->hasLangCode_;
-    }
+const RecordSchema<SettingsData>& SettingsData::Schema() {
+    using F = Field<SettingsData>;
+    static constexpr F fields[] = {
+        F::Int32("<Version>k__BackingField", &SettingsData::version_),
+        F::Boolean("<Sounds>k__BackingField", &SettingsData::sounds_),
+        F::Boolean("<Vibration>k__BackingField", &SettingsData::vibration_),
+        F::StringOrNull("<LangCode>k__BackingField", &SettingsData::langCode_),
+    };
+    static constexpr RecordSchema<SettingsData> schema{"Oskvane.GameKit.Settings+SettingsData", fields};
+    return schema;
 }
 
 InventoryData::InventoryData() {
@@ -50,21 +58,17 @@ InventoryData::InventoryData() {
     unlockedSoldiers.push_back("Soldier_1");
 }
 
-InventoryData::InventoryData(const InventoryData& other) : ISaveable() { Clone(other); }
-
-InventoryData& InventoryData::operator=(const InventoryData& other) {
-    if (this != &other) Clone(other);
-    return *this;
-}
-
-void InventoryData::Clone(const ISaveable& clone) {
-    const auto* other = dynamic_cast<const InventoryData*>(&clone);
-    if (!other) return;
-    version = other->version;
-    unlockedCells = other->unlockedCells;
-    boughtSoldiers = other->boughtSoldiers;
-    data = other->data;  // fresh containers: nothing shared with `clone`
-    unlockedSoldiers = other->unlockedSoldiers;
+const RecordSchema<InventoryData>& InventoryData::Schema() {
+    using F = Field<InventoryData>;
+    static constexpr F fields[] = {
+        F::Int32("version", &InventoryData::version),
+        F::Int32("unlockedCells", &InventoryData::unlockedCells),
+        F::Int32("boughtSoldiers", &InventoryData::boughtSoldiers),
+        F::IntStringMap("data", &InventoryData::data),
+        F::StringList("unlockedSoldiers", &InventoryData::unlockedSoldiers),
+    };
+    static constexpr RecordSchema<InventoryData> schema{"Harrowmere.Inventory+InventoryData", fields};
+    return schema;
 }
 
 }  // namespace Oskvane::GameKit

@@ -9,60 +9,56 @@ namespace Oskvane::GameKit {
 
 namespace {
 bool loaded = false;
-bool sounds = true;
-bool vibration = true;
-std::string langCode = "en";
+// The live settings, held as the record that is saved, so that a stored
+// "no language" stays no language through later saves.
+SettingsData& Record() {
+    static SettingsData record;
+    return record;
+}
 }  // namespace
 
 void Settings::Load() {
     if (loaded) return;
-    const SettingsData& stored = SaveLoad::SettingsData();
-    sounds = stored.Sounds();
-    vibration = stored.Vibration();
-    langCode = stored.LangCode();
+    Record() = SaveLoad::SettingsData();
     loaded = true;
     AdjustVolume();
 }
 
 void Settings::Save() {
-    SettingsData data;
-    data.SetSounds(sounds);
-    data.SetVibration(vibration);
-    data.SetLangCode(langCode);
-    SaveLoad::SaveSettings(data);
+    SaveLoad::SaveSettings(Record());
     AdjustVolume();
 }
 
 bool Settings::Sounds() {
     Load();
-    return sounds;
+    return Record().Sounds();
 }
 
 void Settings::SetSounds(bool on) {
     Load();
-    sounds = on;
+    Record().SetSounds(on);
     Save();
 }
 
 bool Settings::Vibration() {
     Load();
-    return vibration;
+    return Record().Vibration();
 }
 
 void Settings::SetVibration(bool on) {
     Load();
-    vibration = on;
+    Record().SetVibration(on);
     Save();
 }
 
 const std::string& Settings::LangCode() {
     Load();
-    return langCode;
+    return Record().LangCode();
 }
 
 void Settings::SetLangCode(std::string code) {
     Load();
-    langCode = std::move(code);
+    Record().SetLangCode(std::move(code));
     Save();
 }
 
@@ -78,9 +74,7 @@ void Settings::AdjustVolume() {
 
 void Settings::ResetForTests() {
     loaded = false;
-    sounds = true;
-    vibration = true;
-    langCode = "en";
+    Record() = SettingsData();
 }
 
 }  // namespace Oskvane::GameKit

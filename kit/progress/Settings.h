@@ -3,7 +3,8 @@
 // language code. The first read or write copies them from the settings
 // record read at start-up (SaveLoad::SettingsData); every write saves the
 // settings file at once, even when the value did not change, and re-applies
-// the sound switch.
+// the sound switch. A stored record without a language code reads as "" and
+// is saved again without one until a code is set.
 #include <string>
 
 #include "kit/progress/SaveRecords.h"

@@ -55,14 +55,14 @@ void NotificationManager::Initialise() {
     androidChannel.id = id;
     androidChannel.name = engine::Platform::kProductName;
     androidChannel.description = std::string(engine::Platform::kProductName) + " channel";
-    if (const std::string error = Notifications::Current().RegisterChannel(androidChannel); !error.empty()) {
-        engine::Log::Error("Notification channel '" + id + "' could not be registered: " + error);
+    if (const engine::IoStatus registered = Notifications::Current().RegisterChannel(androidChannel); !registered) {
+        engine::Log::Error("Notification channel '" + id + "' could not be registered: " + registered.error().message);
         return;
     }
     initialized = true;
     // Reminders left by the previous run go when the game starts.
-    if (const std::string error = Notifications::Current().CancelAllNotifications(); !error.empty()) {
-        engine::Log::Error("Notifications could not be cancelled: " + error);
+    if (const engine::IoStatus cancel = Notifications::Current().CancelAllNotifications(); !cancel) {
+        engine::Log::Error("Notifications could not be cancelled: " + cancel.error().message);
         initialized = false;
     }
 }
@@ -83,8 +83,8 @@ void NotificationManager::OnApplicationFocus(bool focused) {
 }
 
 void NotificationManager::CancelAll() {
-    if (const std::string error = Notifications::Current().CancelAllNotifications(); !error.empty())
-        engine::Log::Warning("Notifications could not be cancelled: " + error);
+    if (const engine::IoStatus cancel = Notifications::Current().CancelAllNotifications(); !cancel)
+        engine::Log::Warning("Notifications could not be cancelled: " + cancel.error().message);
 }
 
 void NotificationManager::Schedule(const Notification& n) {
@@ -96,8 +96,9 @@ void NotificationManager::Schedule(const Notification& n) {
     request.largeIcon = "large";
     request.fireTime = n.FireTime(engine::Platform::LocalNowTicks());
     request.number = n.number();
-    if (const std::string error = Notifications::Current().SendNotification(request, id, n.id()); !error.empty())
-        engine::Log::Warning("Notification " + std::to_string(n.id()) + " could not be scheduled: " + error);
+    if (const engine::IoStatus sent = Notifications::Current().SendNotification(request, id, n.id()); !sent)
+        engine::Log::Warning("Notification " + std::to_string(n.id()) + " could not be scheduled: " +
+                             sent.error().message);
 }
 
 }  // namespace Oskvane::GameKit

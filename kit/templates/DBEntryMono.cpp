@@ -8,15 +8,11 @@ namespace Oskvane::GameKit {
 
 const std::string& DBEntryMono::Id() const { return gameObject().name(); }
 
-DBEntryMono* InstantiateEntryObject(const DBEntryMono& entry, const engine::Vector3& position,
-                                    const engine::Quaternion& rotation, engine::Transform* parent) {
+engine::GameObject* InstantiateEntryObject(const DBEntryMono& entry, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation, engine::Transform* parent) {
     const std::shared_ptr<const engine::Template> source = entry.SourceTemplate();
     if (!source || !engine::World::HasCurrent()) return nullptr;
-    engine::GameObject* go = engine::World::Current().Instantiate(*source, position, rotation, parent);
-    if (!go) return nullptr;
-    DBEntryMono* copy = go->GetComponent<DBEntryMono>();
-    if (copy) copy->SetSourceTemplate(source);
-    return copy;
+    return engine::World::Current().Instantiate(*source, position, rotation, parent);
 }
 
 }  // namespace Oskvane::GameKit

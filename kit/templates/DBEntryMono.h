@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "kit/templates/IEntry.h"
 
@@ -33,21 +34,25 @@ private:
 };
 
 // Creates a copy of the template `entry` belongs to in the current world and
-// returns the copy's component of type T, or nullptr when `entry` has no
-// template, the copy has no T, or it destroyed itself while being created.
+// returns the copy's first component of type T (the counterpart of `entry`,
+// which a table found as the template's first T, whatever other entries its
+// root carries before it), or nullptr when `entry` has no template, the copy
+// has no T, or it destroyed itself while being created.
 template <class T>
 T* InstantiateEntry(const T& entry, const engine::Vector3& position, const engine::Quaternion& rotation,
                     engine::Transform* parent = nullptr);
 
-// Untyped core of InstantiateEntry.
-DBEntryMono* InstantiateEntryObject(const DBEntryMono& entry, const engine::Vector3& position,
-                                    const engine::Quaternion& rotation, engine::Transform* parent);
+// Untyped core of InstantiateEntry: the copy's root, or nullptr.
+engine::GameObject* InstantiateEntryObject(const DBEntryMono& entry, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation, engine::Transform* parent);
 
 template <class T>
 T* InstantiateEntry(const T& entry, const engine::Vector3& position, const engine::Quaternion& rotation,
                     engine::Transform* parent) {
-    DBEntryMono* copy = InstantiateEntryObject(entry, position, rotation, parent);
-    return copy ? dynamic_cast<T*>(copy) : nullptr;
+    engine::GameObject* root = InstantiateEntryObject(entry, position, rotation, parent);
+    T* copy = root ? root->GetComponent<T>() : nullptr;
+    if (copy) copy->SetSourceTemplate(entry.SourceTemplate());
+    return copy;
 }
 
 }  // namespace Oskvane::GameKit

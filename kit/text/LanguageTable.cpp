@@ -1,5 +1,7 @@
 #include "kit/text/LanguageTable.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 namespace Oskvane::GameKit::LanguageTable {
@@ -24,6 +26,28 @@ std::string Unescape(std::string text) {
     }
     out.append(text, from, std::string::npos);
     return out;
+}
+
+// Why `text` cannot be a table at all, with the line (1-based) to blame;
+// empty when it can.
+struct Unreadable {
+    int line = 0;
+    std::string message;
+};
+
+std::optional<Unreadable> WholeFileProblem(std::string_view text) {
+    if (text.empty()) return Unreadable{1, "the file is empty"};
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return Unreadable{1, "the file is UTF-16 (it starts with a byte-order mark); it must be UTF-8"};
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        return Unreadable{static_cast<int>(line), "a NUL byte (is the file UTF-16?); it must be UTF-8"};
+    }
+    // Without a single LF the whole file is its first line, cut at its first CR.
+    const size_t cr = text.find('\r');
+    if (text.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < text.size())
+        return Unreadable{1, "the lines end in CR alone; they must end in LF or CR LF"};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -51,6 +75,11 @@ std::vector<std::string> Parse(std::string_view line) {
 }
 
 bool Read(std::string_view text, Strings& strings, ReadError& error) {
+    if (std::optional<Unreadable> problem = WholeFileProblem(text)) {
+        error.line = problem->line;
+        error.message = std::move(problem->message);
+        return false;
+    }
     std::vector<std::string> codes;
     bool haveHeader = false;
     int lineNumber = 0;
@@ -86,6 +115,11 @@ bool Read(std::string_view text, Strings& strings, ReadError& error) {
         Texts texts;
         for (size_t c = 1; c < cells.size(); ++c) texts.emplace(codes[c - 1], Unescape(std::move(cells[c])));
         strings.emplace(std::move(cells[0]), std::move(texts));
+    }
+    if (!haveHeader) {
+        error.line = 1;
+        error.message = "no header line: every line is blank or too short";
+        return false;
     }
     return true;
 }

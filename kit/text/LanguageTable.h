@@ -33,7 +33,9 @@ struct ReadError {
 // Adds one entry to `strings` per row, in file order. Stops at the first row
 // that breaks the rules (a repeated key or language code, more texts than
 // codes, no header on the first line), keeping the rows before it; returns
-// false and fills `error` then.
+// false and fills `error` then. A file that cannot be a table at all is
+// refused before any row: empty, without a header line, UTF-16 (a byte-order
+// mark or NUL bytes), or with lines that end in CR alone.
 bool Read(std::string_view text, Strings& strings, ReadError& error);
 
 }  // namespace Oskvane::GameKit::LanguageTable

@@ -5,6 +5,8 @@ usage: headless_startup_test.py HARROWMERE NRBF_INSPECT
 """
 import json
 import os
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -18,8 +20,20 @@ def check(cond, what):
         failures.append(what)
 
 
-def run(*args, env=None):
-    return subprocess.run([exe, *args], capture_output=True, text=True, timeout=120, env=env)
+def run(*args, env=None, preexec_fn=None):
+    return subprocess.run([exe, *args], capture_output=True, text=True, timeout=120, env=env,
+                          preexec_fn=preexec_fn, restore_signals=preexec_fn is None)
+
+
+def full_disk():
+    """In the child: no file may grow past 16 bytes, as on a full disk."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # the write then fails with EFBIG
+    resource.setrlimit(resource.RLIMIT_FSIZE, (16, 16))
+
+
+def status_of(result):
+    lines = result.stdout.strip().splitlines()
+    return json.loads(lines[-1]) if lines else {}
 
 
 def records(path):
@@ -39,6 +53,7 @@ with tempfile.TemporaryDirectory() as tmp:
     check(status["gameState"] == "Pre" and status["levelIndex"] == 0 and status["coins"] == 0
           and status["damage"] == 0 and status["income"] == 0, f"status {status}")
     check(0 <= status["absentSeconds"] < 60, f"absent time {status['absentSeconds']}")
+    check(status.get("saveErrors") == 0, f"save errors on a first start: {status}")
     for name, path in files.items():
         check(os.path.isfile(path), f"{name}.dat missing")
 
@@ -68,7 +83,31 @@ with tempfile.TemporaryDirectory() as tmp:
     check(after["inventory"] == before["inventory"], "second start rewrote inventory.dat")
     check(after["settings"] == before["settings"], "second start rewrote settings.dat")
     check(after["progress"][1] != before["progress"][1], "second start did not rewrite progress.dat")
-    check(not any(n.endswith(".corrupt") or n.endswith(".tmp") for n in os.listdir(save)), "stray files in save/")
+    check(not any(n.endswith(".corrupt") or ".tmp" in n for n in os.listdir(save)), "stray files in save/")
+
+    # Saves that cannot reach the disk: reported in the status line and by the exit code.
+    full = run("--headless", "--data-dir", data, "--frames", "10", preexec_fn=full_disk)
+    check(full.returncode == 1, f"full disk: exit {full.returncode}: {full.stderr}")
+    check(status_of(full).get("saveErrors", 0) > 0, f"full disk: status {full.stdout}")
+    check("did not reach the disk" in full.stderr, f"full disk: stderr {full.stderr}")
+    check({n: open(p, "rb").read() for n, p in files.items()} == {n: b for n, (b, _) in after.items()},
+          "full disk: a save file changed")
+
+    blocker = os.path.join(tmp, "blocker")
+    open(blocker, "w").close()
+    nofolder = run("--headless", "--data-dir", os.path.join(blocker, "data"), "--frames", "10")
+    check(nofolder.returncode == 1, f"no data folder: exit {nofolder.returncode}: {nofolder.stderr}")
+    check(status_of(nofolder).get("saveErrors", 0) > 0, f"no data folder: status {nofolder.stdout}")
+
+    # A folder where the progress file belongs: left alone, reported, never replaced.
+    os.replace(files["progress"], files["progress"] + ".moved")
+    os.mkdir(files["progress"])
+    blocked = run("--headless", "--data-dir", data, "--frames", "10")
+    check(blocked.returncode == 1 and "left as it is" in blocked.stderr,
+          f"unreadable progress: exit {blocked.returncode}: {blocked.stderr}")
+    check(os.path.isdir(files["progress"]) and not os.listdir(files["progress"]), "unreadable progress was touched")
+    os.rmdir(files["progress"])
+    os.replace(files["progress"] + ".moved", files["progress"])
 
     bad = run("--headless", "--frobnicate")
     check(bad.returncode == 2 and "usage" in bad.stderr, f"bad option: exit {bad.returncode}")

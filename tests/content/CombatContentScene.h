@@ -20,6 +20,7 @@
 #include "kit/level/LevelControllerBase.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
+#include "kit/progress/SaveRecords.h"
 #include "kit/progress/Settings.h"
 #include "kit/templates/DataBase.h"
 #include "kit/templates/EffectSpawner.h"
@@ -62,6 +63,16 @@ protected:
         Settings::ResetForTests();
         SaveLoad::ResetForTests();
         Utils::Helpers::ResetForTests();
+    }
+
+    // The level index and damage upgrade of the progress the game loads.
+    static void LoadProgress(int levelIndex, int damageLevel) {
+        using namespace Oskvane::GameKit;
+        SaveLoad::SaveProgress(ProgressData(levelIndex, 0, damageLevel, 0, 0, false));
+        SaveLoad::ResetForTests();
+        SaveLoad::Init();
+        GameController::ResetForTests();
+        GameController::Init();
     }
 
     // A copy of a registered template; fails the test when there is none.

@@ -49,20 +49,33 @@ GameObject& AddWall(World& world, const Vector3& at, const Vector3& size) {
 
 }  // namespace
 
-TEST_F(CombatContent, AHitFlashesTheUnitBrieflyThenItsColoursReturn) {
+TEST_F(CombatContent, AHitFlashesTheUnitBrieflyAndSteadyFireLeavesItsColourShowing) {
     Zombie& z = SpawnUnit<Zombie>(ZombieTemplate("Brute"), {0.0f, 0.0f, 40.0f});
     Frames(2);
     const Color before = BodyOf(z).drawnMaterial().GetColor("_EmissionColor");
     const HitFlash& flash = *z.GetComponent<HitFlash>();
     EXPECT_FALSE(flash.Lit());
-    z.Damage(1.0f, Teams::Player);
+    z.Damage(0.1f, Teams::Player);
     Frames(1);
     EXPECT_TRUE(flash.Lit());
-    EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), flash.flash);
-    Frames(static_cast<int>(flash.duration / kDt) + 2);
+    EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), Color(flash.strength, flash.strength, flash.strength, 1.0f));
+    Frames(static_cast<int>(flash.duration / kDt) + 1);
     EXPECT_FALSE(flash.Lit());
     EXPECT_EQ(BodyOf(z).drawnMaterial().GetColor("_EmissionColor"), before);
+
+    // A hit every frame: lit only part of the time, never for good.
+    int lit = 0;
+    const int frames = 60;
+    for (int i = 0; i < frames; ++i) {
+        z.Damage(0.01f, Teams::Player);
+        Frames(1);
+        lit += flash.Lit() ? 1 : 0;
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, frames / 2 + 1);
+
     // A hit from the zombie's own side changes nothing, so nothing flashes.
+    Frames(30);
     z.Damage(1.0f, Teams::Enemy);
     Frames(1);
     EXPECT_FALSE(flash.Lit());

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/Soldier.h"
 #include "kit/feedback/SoundContainer.h"
@@ -181,4 +182,32 @@ TEST_F(CombatContent, ABonusSoldierIsGrayUntilItJoinsAndThenWearsItsGradesColour
     s.SetTaken(true);
     EXPECT_NE(body->sharedMaterial(), gray);
     EXPECT_EQ(body->drawnMaterial().color(), Palette::kGradeBody[3]);
+}
+
+TEST_F(CombatContent, TheAuraRunsFromPaleCyanAtTheFirstPowerLevelToMoltenGoldAtFifteen) {
+    struct Case {
+        int level;
+        bool shown;
+        Color colour;
+    };
+    for (const Case& c : {Case{0, false, {}}, Case{1, true, {}}, Case{15, true, Palette::kAuraKeys.back()},
+                          Case{30, true, Palette::kAuraKeys.back()}}) {
+        SCOPED_TRACE("POWER " + std::to_string(c.level));
+        LoadProgress(0, c.level);
+        Soldier& s = SpawnUnit<Soldier>(SoldierTemplate(5));
+        s.SetTaken(true);
+        Frames(1);
+        const ParticleSystem& aura = *s.damageEffect;
+        EXPECT_EQ(aura.gameObject().activeSelf(), c.shown);
+        if (c.level == 1) {
+            // Next to the pale end, far from the hot one.
+            EXPECT_LT(DeltaE(aura.startColor, Palette::kAuraKeys.front()), 25.0f);
+            EXPECT_GT(DeltaE(aura.startColor, Palette::kAuraKeys.back()), 50.0f);
+        } else if (c.shown) {
+            EXPECT_EQ(aura.startColor, c.colour);
+        }
+        EXPECT_EQ(aura.isEmitting(), c.shown);
+        world.Destroy(s.gameObject());
+        Frames(1);
+    }
 }

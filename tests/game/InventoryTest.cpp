@@ -77,7 +77,9 @@ protected:
         SaveLoad::Init();
         return SaveLoad::InventoryData();
     }
+    // The file once every save handed over so far is written.
     static engine::Files::Bytes FileBytes() {
+        SaveLoad::Flush();
         return engine::Files::ReadAll(SaveLoad::InventoryPath()).value_or(engine::Files::Bytes{});
     }
     static void GiveCoins(int n) { GameController::CoinsAdd(n - GameController::Coins()); }

@@ -84,10 +84,11 @@ DesktopService::DesktopService(std::string path, std::unique_ptr<Presenter> pres
 }
 
 void DesktopService::Read() {
-    if (!Files::Exists(path_)) return;
-    const std::optional<Files::Bytes> bytes = Files::ReadAll(path_, kMaxFileBytes);
+    const IoResult<Files::Bytes> bytes = Files::ReadAll(path_, kMaxFileBytes);
     if (!bytes) {
-        Log::Warning("notifications: cannot read " + path_ + "; starting with none scheduled");
+        if (bytes.kind() != IoErrorKind::NotFound)
+            Log::Warning("notifications: cannot read " + path_ + " (" + bytes.error().message +
+                         "); starting with none scheduled");
         return;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -107,7 +108,7 @@ void DesktopService::Read() {
     if (damaged) Log::Warning("notifications: skipped " + std::to_string(damaged) + " damaged lines of " + path_);
 }
 
-std::string DesktopService::Write() const {
+IoStatus DesktopService::Write() const {
     std::string out(kHeader);
     out.push_back('\n');
     for (const auto& [id, e] : entries_) {
@@ -125,23 +126,24 @@ std::string DesktopService::Write() const {
         out.push_back('\n');
     }
     const size_t slash = path_.rfind('/');
-    if (slash != std::string::npos && slash > 0) Files::CreateDirectories(path_.substr(0, slash));
+    if (slash != std::string::npos && slash > 0)
+        if (IoStatus made = Files::CreateDirectories(path_.substr(0, slash)); !made) return made;
     return Files::WriteAtomic(path_, Files::Bytes(out.begin(), out.end()));
 }
 
-std::string DesktopService::RegisterChannel(const Channel& channel) {
-    if (channel.id.empty()) return "a channel needs an id";
+IoStatus DesktopService::RegisterChannel(const Channel& channel) {
+    if (channel.id.empty()) return IoError{IoErrorKind::Failed, "a channel needs an id"};
     channels_[channel.id] = channel;
     return {};
 }
 
-std::string DesktopService::SendNotification(const Request& request, const std::string& channelId, int id) {
-    if (!channels_.count(channelId)) return "no channel '" + channelId + "'";
+IoStatus DesktopService::SendNotification(const Request& request, const std::string& channelId, int id) {
+    if (!channels_.count(channelId)) return IoError{IoErrorKind::NotFound, "no channel '" + channelId + "'"};
     entries_[id] = Entry{channelId, request, false};
     return Write();
 }
 
-std::string DesktopService::CancelAllNotifications() {
+IoStatus DesktopService::CancelAllNotifications() {
     if (presenter_) presenter_->CloseAll();
     entries_.clear();
     // Nothing written yet means nothing to cancel on disk either.
@@ -153,14 +155,14 @@ void DesktopService::Update(std::int64_t nowTicks) {
     bool changed = false;
     for (auto& [id, e] : entries_) {
         if (e.shown || e.request.fireTime > nowTicks) continue;
-        std::string error;
-        // A notification that cannot be shown is not retried every frame.
-        if (presenter_) presenter_->Show(id, e.request, error);
+        // A notification that cannot be shown is not retried every frame
+        // (the presenter says why once).
+        if (presenter_) static_cast<void>(presenter_->Show(id, e.request));
         e.shown = true;
         changed = true;
     }
     if (changed)
-        if (const std::string error = Write(); !error.empty()) Log::Warning("notifications: " + error);
+        if (const IoStatus written = Write(); !written) Log::Warning("notifications: " + written.error().message);
 }
 
 }  // namespace engine::Notifications

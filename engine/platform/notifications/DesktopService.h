@@ -7,8 +7,9 @@
 // file outlives the process, the cancel-all of the next start really removes
 // the reminders the previous run left.
 //
-// The file is read defensively: a missing, foreign or damaged file, or a
-// damaged line, costs at most those entries and never stops the game.
+// The file is read defensively: a missing, foreign or damaged file, a damaged
+// line, or something in its place that is not a regular file (which is never
+// waited on), costs at most those entries and never stops the game.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,8 +23,7 @@ namespace engine::Notifications {
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // False (with the reason) when it could not be shown.
-    virtual bool Show(int id, const Request& request, std::string& error) = 0;
+    virtual IoStatus Show(int id, const Request& request) = 0;
     // Removes everything this presenter showed that is still on the screen.
     virtual void CloseAll() = 0;
 };
@@ -48,9 +48,9 @@ public:
 
     explicit DesktopService(std::string path = DefaultPath(), std::unique_ptr<Presenter> presenter = MakeLibnotifyPresenter());
 
-    std::string RegisterChannel(const Channel& channel) override;
-    std::string SendNotification(const Request& request, const std::string& channelId, int id) override;
-    std::string CancelAllNotifications() override;
+    IoStatus RegisterChannel(const Channel& channel) override;
+    IoStatus SendNotification(const Request& request, const std::string& channelId, int id) override;
+    IoStatus CancelAllNotifications() override;
     void Update(std::int64_t nowTicks) override;
 
     const std::map<int, Entry>& Entries() const { return entries_; }
@@ -58,7 +58,7 @@ public:
 
 private:
     void Read();
-    std::string Write() const;
+    IoStatus Write() const;
 
     std::string path_;
     std::unique_ptr<Presenter> presenter_;

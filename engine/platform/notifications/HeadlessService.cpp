@@ -4,12 +4,12 @@
 
 namespace engine::Notifications {
 
-bool HeadlessService::TakeFailure(CallKind kind, std::string& reason) {
+IoStatus HeadlessService::TakeFailure(CallKind kind) {
     const auto it = failures_.find(kind);
-    if (it == failures_.end()) return false;
-    reason = std::move(it->second);
+    if (it == failures_.end()) return {};
+    IoError error{IoErrorKind::Failed, std::move(it->second)};
     failures_.erase(it);
-    return true;
+    return error;
 }
 
 void HeadlessService::FailNext(CallKind kind, std::string reason) { failures_[kind] = std::move(reason); }
@@ -18,29 +18,26 @@ int HeadlessService::CountOf(CallKind kind) const {
     return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [kind](const Call& c) { return c.kind == kind; }));
 }
 
-std::string HeadlessService::RegisterChannel(const Channel& channel) {
+IoStatus HeadlessService::RegisterChannel(const Channel& channel) {
     calls_.push_back({CallKind::RegisterChannel, channel, {}, {}, 0});
-    std::string reason;
-    if (TakeFailure(CallKind::RegisterChannel, reason)) return reason;
-    if (channel.id.empty()) return "a channel needs an id";
+    if (IoStatus failure = TakeFailure(CallKind::RegisterChannel); !failure) return failure;
+    if (channel.id.empty()) return IoError{IoErrorKind::Failed, "a channel needs an id"};
     channels_[channel.id] = channel;
     return {};
 }
 
-std::string HeadlessService::SendNotification(const Request& request, const std::string& channelId, int id) {
+IoStatus HeadlessService::SendNotification(const Request& request, const std::string& channelId, int id) {
     calls_.push_back({CallKind::Send, {}, request, channelId, id});
-    std::string reason;
-    if (TakeFailure(CallKind::Send, reason)) return reason;
-    if (!channels_.count(channelId)) return "no channel '" + channelId + "'";
+    if (IoStatus failure = TakeFailure(CallKind::Send); !failure) return failure;
+    if (!channels_.count(channelId)) return IoError{IoErrorKind::NotFound, "no channel '" + channelId + "'"};
     shown_.erase(id);
     scheduled_[id] = {channelId, request};
     return {};
 }
 
-std::string HeadlessService::CancelAllNotifications() {
+IoStatus HeadlessService::CancelAllNotifications() {
     calls_.push_back({CallKind::CancelAll, {}, {}, {}, 0});
-    std::string reason;
-    if (TakeFailure(CallKind::CancelAll, reason)) return reason;
+    if (IoStatus failure = TakeFailure(CallKind::CancelAll); !failure) return failure;
     scheduled_.clear();
     shown_.clear();
     return {};

@@ -25,9 +25,9 @@ public:
         Request request;
     };
 
-    std::string RegisterChannel(const Channel& channel) override;
-    std::string SendNotification(const Request& request, const std::string& channelId, int id) override;
-    std::string CancelAllNotifications() override;
+    IoStatus RegisterChannel(const Channel& channel) override;
+    IoStatus SendNotification(const Request& request, const std::string& channelId, int id) override;
+    IoStatus CancelAllNotifications() override;
     void Update(std::int64_t nowTicks) override;
 
     const std::vector<Call>& Calls() const { return calls_; }
@@ -42,7 +42,8 @@ public:
     void FailNext(CallKind kind, std::string reason);
 
 private:
-    bool TakeFailure(CallKind kind, std::string& reason);
+    // The failure set for the next call of `kind`, if any (taken once).
+    IoStatus TakeFailure(CallKind kind);
 
     std::vector<Call> calls_;
     std::map<std::string, Channel> channels_;

@@ -29,24 +29,24 @@ public:
         if (initialized_) notify_uninit();
     }
 
-    bool Show(int id, const Request& request, std::string& error) override {
-        if (!Ready(error)) return false;
+    IoStatus Show(int id, const Request& request) override {
+        if (IoStatus ready = Ready(); !ready) return ready;
         NotifyNotification* n =
             notify_notification_new(request.title.c_str(), request.text.c_str(), "dialog-information");
         GError* gerror = nullptr;
         if (!notify_notification_show(n, &gerror)) {
-            error = gerror ? gerror->message : "the notification server refused it";
+            const std::string reason = gerror ? gerror->message : "the notification server refused it";
             if (gerror) g_error_free(gerror);
             g_object_unref(n);
-            Disable(error);
-            return false;
+            Disable(reason);
+            return IoError{IoErrorKind::Failed, reason};
         }
         if (auto it = shown_.find(id); it != shown_.end()) {
             notify_notification_close(it->second, nullptr);
             g_object_unref(it->second);
         }
         shown_[id] = n;
-        return true;
+        return {};
     }
 
     void CloseAll() override {
@@ -58,22 +58,18 @@ public:
     }
 
 private:
-    bool Ready(std::string& error) {
-        if (disabled_) {
-            error = reason_;
-            return false;
-        }
-        if (initialized_) return true;
+    IoStatus Ready() {
+        if (disabled_) return IoError{IoErrorKind::Failed, reason_};
+        if (initialized_) return {};
         if (!HasSessionBus()) {
             Disable("no D-Bus session bus");
         } else if (!notify_init(Platform::kProductName)) {
             Disable("libnotify could not start");
         } else {
             initialized_ = true;
-            return true;
+            return {};
         }
-        error = reason_;
-        return false;
+        return IoError{IoErrorKind::Failed, reason_};
     }
     void Disable(const std::string& reason) {
         disabled_ = true;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/IoResult.h"
+
 namespace engine::Notifications {
 
 struct Channel {
@@ -55,10 +57,10 @@ struct Request {
 class Service {
 public:
     virtual ~Service() = default;
-    // Each returns "" on success, else the reason it failed.
-    virtual std::string RegisterChannel(const Channel& channel) = 0;
-    virtual std::string SendNotification(const Request& request, const std::string& channelId, int id) = 0;
-    virtual std::string CancelAllNotifications() = 0;
+    // Each says whether it worked, and why not.
+    virtual IoStatus RegisterChannel(const Channel& channel) = 0;
+    virtual IoStatus SendNotification(const Request& request, const std::string& channelId, int id) = 0;
+    virtual IoStatus CancelAllNotifications() = 0;
     // Shows what is due by `nowTicks` on hosts without a system scheduler;
     // called every frame, also while the application is in the background.
     virtual void Update(std::int64_t /*nowTicks*/) {}

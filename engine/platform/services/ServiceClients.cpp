@@ -1,9 +1,5 @@
 #include "engine/platform/services/ServiceClients.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -84,23 +80,12 @@ std::string ToJson(const std::string& name, const Params& params, Emit emit) {
 // Appends whole lines; a failure is logged once per file.
 void AppendLines(const std::string& fileName, const std::string& lines, bool& warned) {
     const std::string dir = Platform::PersistentDataPath();
-    Files::CreateDirectories(dir);
     const std::string path = dir + "/" + fileName;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        size_t done = 0;
-        while (ok && done < lines.size()) {
-            const ssize_t n = ::write(fd, lines.data() + done, lines.size() - done);
-            if (n < 0 && errno == EINTR) continue;  // a signal, not a failure
-            ok = n > 0;
-            if (ok) done += static_cast<size_t>(n);
-        }
-        ::close(fd);
-    }
-    if (!ok && !warned) {
+    IoStatus written = Files::CreateDirectories(dir);
+    if (written) written = Files::Append(path, lines);
+    if (!written && !warned) {
         warned = true;
-        Log::Warning("Cannot write " + path + "; events are dropped");
+        Log::Warning("Cannot write " + path + " (" + written.error().message + "); events are dropped");
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/IoTestSupport.h"
 
 using namespace engine;
 
@@ -167,15 +168,15 @@ TEST(ClipFilesTest, LoadClipNamesTheClipAfterTheFile) {
     const std::string dir = ::testing::TempDir() + "wavtest";
     ASSERT_TRUE(Files::CreateDirectories(dir));
     const std::string path = dir + "/coin.v2.wav";
-    ASSERT_EQ(Files::WriteAtomic(path, MakeWav(1, 1, 8000, 16, Pcm16({1, 2}))), "");
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(path, MakeWav(1, 1, 8000, 16, Pcm16({1, 2})))));
     auto clip = LoadClip(path, &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->name(), "coin.v2");
     EXPECT_EQ(clip->samples(), 2u);
 
     // A folder of sounds becomes clip resources; a bad file is skipped with a warning.
-    ASSERT_EQ(Files::WriteAtomic(dir + "/bad.WAV", Bytes{1, 2, 3}), "");
-    ASSERT_EQ(Files::WriteAtomic(dir + "/notes.txt", Bytes{1}), "");
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir + "/bad.WAV", Bytes{1, 2, 3})));
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir + "/notes.txt", Bytes{1})));
     LogCapture log;
     EXPECT_EQ(RegisterClipFolder(dir, "Sounds"), 1);
     EXPECT_EQ(log.Lines().size(), 1u);

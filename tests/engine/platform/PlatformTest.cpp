@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/IoTestSupport.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/services/ServiceClients.h"
 
@@ -37,6 +47,13 @@ private:
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -81,33 +98,164 @@ TEST(Platform, LocalClockCountsTicksFromYearOneInLocalTime) {
 TEST(Files, AtomicWriteReplacesWholeOrNotAtAll) {
     TempDir dir;
     const std::string path = dir / "record.dat";
-    ASSERT_EQ(Files::WriteAtomic(path, {1, 2, 3}), "");
-    ASSERT_EQ(Files::WriteAtomic(path, {4, 5}), "");
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(path, {1, 2, 3})));
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(path, {4, 5})));
     EXPECT_EQ(*Files::ReadAll(path), (Files::Bytes{4, 5}));
-    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"record.dat"});  // no temporary left
 
-    // A folder that cannot be written: the old file stays and the reason is given.
+    // A temporary that cannot be renamed into place goes, and the reason is given.
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "folder.dat/inside")));
+    const IoStatus overFolder = Files::WriteAtomic(dir / "folder.dat", {9});
+    ASSERT_FALSE(overFolder);
+    EXPECT_NE(overFolder.error().message.find("rename failed"), std::string::npos) << overFolder.error().message;
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"folder.dat", "record.dat"}));
+
+    // A folder that cannot be written: the old file stays.
     ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-    const bool rootCanWriteAnyway = Files::WriteAtomic(dir / "probe", {0}).empty();
+    const bool rootCanWriteAnyway = Files::WriteAtomic(dir / "probe", {0}).ok();
     if (!rootCanWriteAnyway) {
-        EXPECT_NE(Files::WriteAtomic(path, {9}), "");
+        const IoStatus denied = Files::WriteAtomic(path, {9});
+        EXPECT_EQ(denied.kind(), IoErrorKind::Denied) << denied.error().message;
         EXPECT_EQ(*Files::ReadAll(path), (Files::Bytes{4, 5}));
     }
     ::chmod(dir.path().c_str(), 0700);
-    // A path whose folder is missing fails cleanly.
-    EXPECT_NE(Files::WriteAtomic(dir / "missing/record.dat", {1}), "");
+    EXPECT_EQ(Files::WriteAtomic(dir / "missing/record.dat", {1}).kind(), IoErrorKind::NotFound);
 }
 
-TEST(Files, BoundedReads) {
+// Writers that share a file (threads here, processes in the field) each write
+// through a temporary of their own: whatever order they finish in, the file
+// is always one writer's whole record.
+TEST(Files, ConcurrentAtomicWritesNeverTearTheFile) {
+    TempDir dir;
+    const std::string path = dir / "shared.dat";
+    constexpr int kWriters = 4, kRounds = 200;
+    auto record = [](int writer) { return Files::Bytes(4096 + static_cast<size_t>(writer) * 512, static_cast<std::uint8_t>(writer)); };
+    std::atomic<int> failures{0}, torn{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w)
+        threads.emplace_back([&, w] {
+            for (int r = 0; r < kRounds; ++r) {
+                if (!Files::WriteAtomic(path, record(w))) ++failures;
+                const IoResult<Files::Bytes> now = Files::ReadAll(path);
+                if (!now || now->empty() || *now != record((*now)[0])) ++torn;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"shared.dat"});
+}
+
+TEST(Files, ReadsTellAbsentFromUnreadableFromNotAFile) {
     TempDir dir;
     const std::string path = dir / "big";
-    ASSERT_EQ(Files::WriteAtomic(path, Files::Bytes(1000, 7)), "");
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(path, Files::Bytes(1000, 7))));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink((dir / "pipe").c_str(), (dir / "link-to-pipe").c_str()), 0);
     EXPECT_EQ(Files::ReadAll(path)->size(), 1000u);
-    EXPECT_FALSE(Files::ReadAll(path, 999));              // larger than allowed
-    EXPECT_FALSE(Files::ReadAll(dir.path().string()));    // a folder
-    EXPECT_FALSE(Files::ReadAll(dir / "nothing"));
-    EXPECT_TRUE(Files::CreateDirectories(dir / "a/b/c"));
+    struct Case {
+        std::string path;
+        std::uint64_t limit;
+        IoErrorKind kind;
+        const char* words;
+    } cases[] = {
+        {path, 999, IoErrorKind::TooLarge, "more than 999 bytes"},
+        {dir.path().string(), 1 << 20, IoErrorKind::NotRegular, "a folder"},
+        {dir / "pipe", 1 << 20, IoErrorKind::NotRegular, "a named pipe"},
+        {dir / "link-to-pipe", 1 << 20, IoErrorKind::NotRegular, "a named pipe"},
+        {"/dev/null", 1 << 20, IoErrorKind::NotRegular, "a character device"},
+        {dir / "nothing", 1 << 20, IoErrorKind::NotFound, ""},
+        {dir / "nothing/below", 1 << 20, IoErrorKind::NotFound, ""},
+    };
+    for (const Case& c : cases) {
+        const IoResult<Files::Bytes> r = Files::ReadAll(c.path, c.limit);
+        ASSERT_FALSE(r) << c.path;
+        EXPECT_EQ(r.kind(), c.kind) << c.path << ": " << r.error().message;
+        EXPECT_NE(r.error().message.find(c.words), std::string::npos) << r.error().message;
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    if (::access(path.c_str(), R_OK) != 0) {  // root may read it anyway
+        EXPECT_EQ(Files::ReadAll(path).kind(), IoErrorKind::Denied);
+    }
+    EXPECT_TRUE(IoOk(Files::CreateDirectories(dir / "a/b/c")));
     EXPECT_TRUE(Files::IsDirectory(dir / "a/b"));
+    EXPECT_EQ(Files::CreateDirectories(path + "/sub").kind(), IoErrorKind::NotFound);  // a file in the way
+    EXPECT_EQ(Files::CreateDirectories(path).kind(), IoErrorKind::NotRegular);
+    EXPECT_EQ(Files::Remove(dir / "nothing").kind(), IoErrorKind::NotFound);
+    EXPECT_EQ(Files::Rename(dir / "nothing", dir / "else").kind(), IoErrorKind::NotFound);
+}
+
+// A pipe with nobody writing used to hold the reader in open() for ever. The
+// read runs on a thread so that a regression fails here instead of hanging:
+// after the grace period a writer opens the pipe, which frees the reader.
+TEST(Files, APipeInPlaceOfAFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (auto op : {+[](const std::string& p) { return Files::ReadAll(p).ok(); },
+                    +[](const std::string& p) { return Files::Append(p, "line\n").ok(); }}) {
+        auto done = std::async(std::launch::async, op, pipe);
+        const bool answered = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        EXPECT_TRUE(answered) << "blocked on a named pipe";
+        if (!answered) {
+            const int unblockRead = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            const int unblockWrite = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+            done.wait();
+            ::close(unblockRead);
+            ::close(unblockWrite);
+        }
+        EXPECT_FALSE(done.get());
+    }
+    // With a writer present the pipe is still no file to read.
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(Files::ReadAll(pipe).kind(), IoErrorKind::NotRegular);
+    EXPECT_EQ(Files::Append(pipe, "x").kind(), IoErrorKind::NotRegular);
+    ::close(writer);
+}
+
+TEST(Files, AppendAddsToTheEndAndCreatesTheFile) {
+    TempDir dir;
+    const std::string path = dir / "log.jsonl";
+    ASSERT_TRUE(IoOk(Files::Append(path, "one\n")));
+    ASSERT_TRUE(IoOk(Files::Append(path, "two\n")));
+    EXPECT_EQ(ReadText(path), "one\ntwo\n");
+    EXPECT_EQ(Files::Append(dir / "missing/log", "x").kind(), IoErrorKind::NotFound);
+    EXPECT_EQ(Files::Append(dir.path().string(), "x").kind(), IoErrorKind::NotRegular);
+}
+
+TEST(FolderLock, OneHolderAtATimeAndReleasedWithTheObject) {
+    TempDir dir;
+    const std::string folder = dir / "data/nested";  // made on the way
+    IoResult<FolderLock> first = FolderLock::Acquire(folder);
+    ASSERT_TRUE(IoOk(first));
+    EXPECT_EQ(first->Folder(), folder);
+    EXPECT_EQ(ReadText(folder + "/" + FolderLock::kFileName), std::to_string(::getpid()) + "\n");
+
+    // Another open of the lock file (as another process makes) is refused at once.
+    const IoResult<FolderLock> second = FolderLock::Acquire(folder);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.kind(), IoErrorKind::Busy);
+    EXPECT_EQ(second.error().message, "held by process " + std::to_string(::getpid()));
+
+    // Moving keeps it held; dropping the last owner frees it.
+    std::optional<FolderLock> moved(std::move(*first));
+    EXPECT_EQ(FolderLock::Acquire(folder).kind(), IoErrorKind::Busy);
+    moved.reset();
+    EXPECT_TRUE(IoOk(FolderLock::Acquire(folder)));
+}
+
+TEST(FolderLock, ALockFileThatIsNoFileOrAFolderThatCannotBeMadeIsAnError) {
+    TempDir dir;
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / std::string("dir/") + FolderLock::kFileName)));
+    EXPECT_EQ(FolderLock::Acquire(dir / "dir").kind(), IoErrorKind::NotRegular);
+    ASSERT_EQ(::mkfifo((dir / std::string("pipe-") + FolderLock::kFileName).c_str(), 0644), 0);
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "piped")));
+    ASSERT_EQ(::rename((dir / std::string("pipe-") + FolderLock::kFileName).c_str(),
+                       (dir / std::string("piped/") + FolderLock::kFileName).c_str()), 0);
+    EXPECT_EQ(FolderLock::Acquire(dir / "piped").kind(), IoErrorKind::NotRegular);
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / "file", {1})));
+    EXPECT_FALSE(FolderLock::Acquire(dir / "file"));
 }
 
 TEST(ServiceClients, DesktopClientsWriteJsonLines) {

@@ -41,6 +41,30 @@ TEST_F(SoldierTest, FullStickSteersTheWholeSquadAtSevenTenthsOfAUnitPerSecond) {
     EXPECT_FLOAT_EQ(main.Steer(), 0.0f);
 }
 
+// Facing pulls back a share of 8 per second of the way to forward, the lean
+// adds steer x 20 degrees per second: they settle at 20 x 0.7 / 8 = 1.75.
+TEST_F(SoldierTest, RunningSoldiersLeanIntoTheSteeringAndStandOnceTheRunIsOver) {
+    SoldierStats gentle;
+    gentle.acceleration = 2.0f;
+    Soldier& s = AddSoldier({0, 0, 0}, true, gentle);
+    StartRun();
+    HoldStick({64, 0});
+    Frame(200);
+    EXPECT_NEAR(s.transform().eulerAngles().y, 1.75f, 0.01f);
+    ReleaseStick();
+    Frame(100);
+    EXPECT_NEAR(s.transform().eulerAngles().y, 0.0f, 0.01f) << "straightened";
+    EXPECT_NEAR(s.Speed(), 4.0f, 0.01f);
+    GameController::GameOver(false);
+    Frame(150);
+    EXPECT_LT(s.Speed(), 0.01f) << "slowed to a stand";
+    const float z = s.transform().position().z;
+    HoldStick({64, 0});
+    Frame(10);
+    EXPECT_NEAR(s.transform().position().z, z, 0.01f);
+    EXPECT_EQ(s.Steer(), 0.0f) << "no ticks after the run";
+}
+
 // The limit test looks at the outermost member on the steering side; the
 // side rays (1 unit up, 0.4 long, layer "Default") at every member.
 TEST_F(SoldierTest, TrackEdgesAndWallsBesideAnyMemberStopSteeringTowardsThemOnly) {

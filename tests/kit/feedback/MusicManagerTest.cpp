@@ -127,3 +127,35 @@ TEST_F(MusicManagerTest, LongFramesDoNotSilenceTheMusic) {
     }();
     EXPECT_GE(picks.size(), 5u);
 }
+
+TEST_F(MusicManagerTest, ATrackWhoseSourceCannotStartWaitsWithoutADrawPerFrame) {
+    // Clips that cannot start: the first pick draws, then nothing more.
+    engine::Random::InitState(9);
+    engine::Template silent("Music", [](engine::GameObject& root) {
+        root.AddComponent<MusicManager>().music = {nullptr, nullptr, nullptr};
+    });
+    MusicManager& broken = *world.Instantiate(silent)->GetComponent<MusicManager>();
+    world.Frame(0.05f);
+    const auto draws = engine::Random::DrawCount();
+    for (int i = 0; i < 20; ++i) world.Frame(0.05f);
+    EXPECT_EQ(engine::Random::DrawCount(), draws);
+    EXPECT_FALSE(broken.Source()->isPlaying());
+    world.DestroyImmediate(broken.gameObject());
+
+    // A source switched off mid-track: one new pick, which then waits for the
+    // source and starts, without a draw, once it is switched on again.
+    MusicManager& m = *Create(3);
+    world.Frame(0.05f);
+    m.Source()->SetEnabled(false);
+    world.Frame(0.05f);
+    const int waiting = m.CurrentIndex();
+    const auto afterPick = engine::Random::DrawCount();
+    for (int i = 0; i < 10; ++i) world.Frame(0.05f);
+    EXPECT_EQ(engine::Random::DrawCount(), afterPick);
+    m.Source()->SetEnabled(true);
+    world.Frame(0.05f);
+    EXPECT_TRUE(m.Source()->isPlaying());
+    EXPECT_EQ(m.CurrentIndex(), waiting);
+    EXPECT_EQ(m.Source()->clip(), m.music[static_cast<size_t>(waiting)]);
+    EXPECT_EQ(engine::Random::DrawCount(), afterPick);
+}

@@ -1,12 +1,17 @@
-// The sound bank's priorities, cooldowns and random draws; the emitter; PlayAudio.
+// The sound bank's priorities, cooldowns and random draws; the emitter;
+// PlayAudio; the mixer routing of the sources the kit adds.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "kit/feedback/MusicManager.h"
 #include "kit/feedback/SoundContainer.h"
 #include "kit/feedback/SoundEmitter.h"
+#include "kit/feedback/SoundTestSupport.h"
 #include "kit/feedback/UtilsAudio.h"
 
 using namespace Oskvane::GameKit;
@@ -25,6 +30,9 @@ SoundContainer::Sound MakeSound(std::string id, int priority, std::vector<AudioC
     s.delay = delay;
     return s;
 }
+
+// Settings and the save files as a new process has them, with no mixer yet.
+class KitSourcesTest : public kit_sound_tests::FreshSettings {};
 
 class SoundContainerTest : public ::testing::Test {
 protected:
@@ -173,4 +181,58 @@ TEST(PlayAudioTest, PlaysOnATemporaryObjectRemovedAfterTheClipAndOneSecond) {
     EXPECT_NE(world.Find("gate_source"), nullptr);
     world.Frame(0.125f);  // 1.5 s: length + 1
     EXPECT_EQ(world.Find("gate_source"), nullptr);
+}
+
+TEST_F(KitSourcesTest, SourcesTheKitAddsGoThroughTheMixerSoTheSwitchSilencesThem) {
+    auto mixer = engine::AudioMixer::Create("Mixer");
+    mixer->ExposeVolume("volume", mixer->master());
+    engine::Resources::Register<engine::AudioMixer>("Mixer", mixer);
+    engine::World world;
+    SoundContainer& bank = world.CreateGameObject("bank").AddComponent<SoundContainer>();
+    bank.SetSounds({MakeSound("click", 0, {Clip("click", 5.0f)})});
+    engine::Template emitterTpl("Emitter", [](engine::GameObject& root) {
+        SoundEmitter& e = root.AddComponent<SoundEmitter>();
+        e.clips = {Clip("hum", 5.0f)};
+        e.playOnAwake = true;
+    });
+    engine::Template musicTpl("Music", [](engine::GameObject& root) {
+        root.AddComponent<MusicManager>().music = {Clip("a", 5.0f), Clip("b", 5.0f)};
+    });
+    SoundEmitter& emitter = *world.Instantiate(emitterTpl)->GetComponent<SoundEmitter>();
+    MusicManager& music = *world.Instantiate(musicTpl)->GetComponent<MusicManager>();
+    world.Frame(0.02f);  // the music starts its first track
+    bank.PlaySound("click");
+    Utils::PlayAudio(Clip("gate", 5.0f), 0.3f, 1.0f);
+    const engine::GameObject* temporary = world.Find("gate_source");
+    ASSERT_NE(temporary, nullptr);
+
+    struct Case {
+        const char* who;
+        const engine::AudioSource* source;
+    };
+    const Case cases[] = {{"SoundContainer", bank.Source()},
+                          {"SoundEmitter", emitter.Source()},
+                          {"MusicManager", music.Source()},
+                          {"PlayAudio", temporary->GetComponent<engine::AudioSource>()}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.source, nullptr) << c.who;
+        EXPECT_TRUE(c.source->isPlaying()) << c.who;
+        EXPECT_EQ(c.source->outputAudioMixerGroup(), mixer->master()) << c.who;
+    }
+    for (const bool on : {false, true}) {
+        Settings::SetSounds(on);
+        const engine::AudioMix mix = world.GetSystem<engine::AudioSystem>().BuildMix();
+        ASSERT_EQ(mix.voices.size(), std::size(cases));
+        for (size_t i = 0; i < mix.voices.size(); ++i) {
+            const engine::AudioVoice& v = mix.voices[i];
+            const float heard = mix.listenerVolume * v.volume * v.mixerGain;
+            EXPECT_EQ(heard > 0.0f, on) << "sounds " << (on ? "on" : "off") << ", voice " << i;
+        }
+    }
+
+    // A source authored on the object keeps the group its author gave it.
+    engine::GameObject& authored = world.CreateGameObject("authored");
+    const engine::AudioSource& own = authored.AddComponent<engine::AudioSource>();
+    EXPECT_EQ(authored.AddComponent<SoundContainer>().Source(), &own);
+    EXPECT_EQ(own.outputAudioMixerGroup(), nullptr);
 }

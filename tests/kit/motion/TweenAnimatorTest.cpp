@@ -229,3 +229,29 @@ TEST_F(TweenAnimator, BeforeStartTheRestingStateIsZero) {
     t.SetScale(Vector3(2.0f));
     EXPECT_EQ(go.transform().localScale(), Vector3(2.0f));
 }
+
+TEST_F(TweenAnimator, AChannelSwitchedOffMidPlayStopsAnimating) {
+    // Switched off through each of the two ways in: the record GetAnimation
+    // returns, and the list itself.
+    for (const bool throughLookup : {true, false}) {
+        go.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        go.transform().SetLocalScale(Vector3(1.0f));
+        KitTween::Animation a = Move("slide", {4.0f, 0.0f, 0.0f});
+        a.animateScale = true;
+        a.targetScale = 3.0f;
+        KitTween& t = Make({a});
+        t.Play("slide");
+        world.Frame(0.25f);
+        ASSERT_FLOAT_EQ(Pos().x, 1.0f);
+        if (throughLookup)
+            t.GetAnimation("slide")->SetAnimatePos(false);
+        else
+            t.animations[0].SetAnimatePos(false);
+        world.Frame(0.25f);
+        EXPECT_FLOAT_EQ(Pos().x, 1.0f) << "through lookup: " << throughLookup;
+        EXPECT_FLOAT_EQ(go.transform().localScale().x, 2.0f);  // the channel left on goes on
+        EXPECT_EQ(t.targetAnimation(), &t.animations[0]);
+        world.Destroy(*tween);
+        world.Frame(0.0f);
+    }
+}

@@ -1,34 +1,29 @@
 // The three save files on a real disk, in a temporary data folder.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "kit/progress/SaveDisk.h"
+#include "kit/progress/SaveFormat.h"
 #include "kit/progress/SaveLoad.h"
+#include "tests/kit/progress/SaveTestSupport.h"
 
 using namespace Oskvane::GameKit;
+using namespace save_tests;
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-constexpr std::int64_t kNow = 638'400'000'000'000'000;  // a local time stamp in 2024
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class SaveLoadTest : public ::testing::Test {
 protected:
@@ -54,6 +49,7 @@ protected:
         SaveLoad::SaveProgress(Stored());
         SaveLoad::SaveInventory(StoredInventory());
         SaveLoad::SaveSettings(SettingsData(false, true, "de"));
+        SaveLoad::Flush();
     }
     static ProgressData Stored() { return ProgressData(7, 1234, 3, 2, kNow - 5000, false); }
     static InventoryData StoredInventory() {
@@ -259,11 +255,12 @@ TEST_F(SaveLoadTest, StoredFilesAreLoadedAndHeldRecordsKeepTheirStartUpValues) {
     inv.data[0] = "";
     SaveLoad::SaveInventory(inv);
     SaveLoad::SaveSettings(SettingsData(true, false, "fr"));
+    EXPECT_TRUE(SaveLoad::Flush());
     ExpectStoredProgress(SaveLoad::ProgressData());
     ExpectStoredInventory(SaveLoad::InventoryData());
     ExpectStoredSettings(SaveLoad::SettingsData());
     ProgressData reread;
-    ASSERT_EQ(SaveLoad::Decode(ReadFile(SaveLoad::ProgressPath()), reread), SaveLoad::DecodeResult::Loaded);
+    ASSERT_EQ(SaveFormat::Decode(ReadFile(SaveLoad::ProgressPath()), reread), SaveFormat::DecodeResult::Loaded);
     EXPECT_EQ(reread.Level(), 8);
     EXPECT_EQ(reread.Coins(), 99);
 }
@@ -271,84 +268,25 @@ TEST_F(SaveLoadTest, StoredFilesAreLoadedAndHeldRecordsKeepTheirStartUpValues) {
 TEST_F(SaveLoadTest, SavingTheSameRecordAgainGivesTheSameBytes) {
     fs::create_directories(SaveLoad::DirPath());
     SaveLoad::SaveInventory(StoredInventory());
+    SaveLoad::Flush();
     const Bytes first = ReadFile(SaveLoad::InventoryPath());
     SaveLoad::SaveInventory(StoredInventory());
+    SaveLoad::Flush();
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), first);
     // And a file read back and saved again is unchanged.
     InventoryData loaded;
-    ASSERT_EQ(SaveLoad::Decode(first, loaded), SaveLoad::DecodeResult::Loaded);
-    EXPECT_EQ(SaveLoad::Encode(loaded), first);
-    EXPECT_FALSE(fs::exists(SaveLoad::InventoryPath() + ".tmp"));
-}
-
-TEST(SaveLoadFormat, RecordsSurviveEncodeAndDecode) {
-    InventoryData inv;
-    inv.unlockedCells = 3;
-    inv.data = {{0, "Soldier_2"}, {1, "Soldier_2"}, {2, "é ✓"}, {7, ""}};
-    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};  // capacity 8
-    InventoryData empty;
-    empty.data.clear();
-    empty.unlockedSoldiers.clear();
-    for (const InventoryData& in : {inv, empty}) {
-        InventoryData out;
-        out.unlockedCells = -1;
-        ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(in), out), SaveLoad::DecodeResult::Loaded);
-        EXPECT_EQ(out.unlockedCells, in.unlockedCells);
-        EXPECT_EQ(out.data, in.data);
-        EXPECT_EQ(out.unlockedSoldiers, in.unlockedSoldiers);
-    }
-
-    SettingsData noLang(false, false, "x");
-    noLang.ClearLangCode();
-    SettingsData out;
-    ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(noLang), out), SaveLoad::DecodeResult::Loaded);
-    EXPECT_FALSE(out.HasLangCode());
-    EXPECT_FALSE(out.Sounds());
-    const Bytes bytes = SaveLoad::Encode(noLang);
-    EXPECT_EQ(bytes[bytes.size() - 2], 0x0A);  // ObjectNull in place of the string
-
-    const ProgressData p(-3, 2147483647, 1, 9, 3'155'378'975'999'999'999, false);  // the largest DateTime
-    ProgressData q;
-    ASSERT_EQ(SaveLoad::Decode(SaveLoad::Encode(p), q), SaveLoad::DecodeResult::Loaded);
-    EXPECT_EQ(q.Level(), -3);
-    EXPECT_EQ(q.Coins(), 2147483647);
-    EXPECT_EQ(q.ExitTime(), p.ExitTime());
-    EXPECT_FALSE(q.FirstLaunch());
-}
-
-TEST(SaveLoadFormat, EveryCutAndEveryBitFlipIsHandled) {
-    const Bytes files[] = {SaveLoad::Encode(ProgressData()), SaveLoad::Encode(InventoryData()),
-                           SaveLoad::Encode(SettingsData())};
-    for (int kind = 0; kind < 3; ++kind) {
-        const Bytes& whole = files[kind];
-        auto decode = [&](const Bytes& b, std::string* why) {
-            ProgressData p;
-            InventoryData i;
-            SettingsData s;
-            return kind == 0 ? SaveLoad::Decode(b, p, why) : kind == 1 ? SaveLoad::Decode(b, i, why) : SaveLoad::Decode(b, s, why);
-        };
-        for (size_t cut = 0; cut < whole.size(); ++cut) {
-            std::string why;
-            EXPECT_EQ(decode(Bytes(whole.begin(), whole.begin() + static_cast<long>(cut)), &why),
-                      SaveLoad::DecodeResult::Undecodable)
-                << kind << " cut at " << cut;
-            EXPECT_FALSE(why.empty());
-        }
-        for (size_t i = 0; i < whole.size(); ++i)
-            for (int bit = 0; bit < 8; ++bit) {
-                Bytes flipped = whole;
-                flipped[i] ^= static_cast<std::uint8_t>(1 << bit);
-                decode(flipped, nullptr);  // any outcome but a crash
-            }
-    }
+    ASSERT_EQ(SaveFormat::Decode(first, loaded), SaveFormat::DecodeResult::Loaded);
+    EXPECT_EQ(SaveFormat::Encode(loaded), first);
+    for (const auto& entry : fs::directory_iterator(SaveLoad::DirPath()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 // A damaged file: kept aside, replaced by the defaults; the others still load.
 TEST_F(SaveLoadTest, UndecodableFilesAreKeptAsideAndReplacedByDefaults) {
-    const Bytes settings = SaveLoad::Encode(SettingsData(false, false, "it"));
-    Bytes flipped = SaveLoad::Encode(Stored());
+    const Bytes settings = SaveFormat::Encode(SettingsData(false, false, "it"));
+    Bytes flipped = SaveFormat::Encode(Stored());
     flipped[flipped.size() - 1] = 0x42;  // no MessageEnd
-    Bytes otherClass = SaveLoad::Encode(Stored());
+    Bytes otherClass = SaveFormat::Encode(Stored());
     const std::string needle = "GameController+ProgressData", other = "GameController+ProgressDatb";
     std::copy(other.begin(), other.end(), std::search(otherClass.begin(), otherClass.end(), needle.begin(), needle.end()));
     struct Case {
@@ -409,7 +347,9 @@ TEST_F(SaveLoadTest, EveryTruncationOfEveryFileAtStartUp) {
     engine::Log::SetEcho(true);
 }
 
-TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
+// The rule is kept (no migration: the defaults replace it), but the file
+// goes aside first: one flipped bit in its version must not lose the progress.
+TEST_F(SaveLoadTest, AnotherVersionIsSetAsideAndReplacedByDefaults) {
     for (const int version : {0, 2}) {
         SCOPED_TRACE(version);
         SaveLoad::ResetForTests();
@@ -418,12 +358,18 @@ TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
         ProgressData old = Stored();
         old.SetVersion(version);
         SaveLoad::SaveProgress(old);
+        SaveLoad::Flush();
+        const Bytes oldBytes = ReadFile(SaveLoad::ProgressPath());
+        engine::LogCapture log;
         SaveLoad::Init();
         ExpectDefaults(SaveLoad::ProgressData());
         EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), ExpectedDefaultProgress());
+        EXPECT_EQ(ReadFile(SaveLoad::ProgressPath() + ".other-version"), oldBytes);
         EXPECT_FALSE(fs::exists(SaveLoad::ProgressPath() + ".corrupt"));
         ExpectStoredInventory(SaveLoad::InventoryData());
         ExpectStoredSettings(SaveLoad::SettingsData());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("another version"), std::string::npos);
     }
     // The inventory is accepted with version 0 only.
     SaveLoad::ResetForTests();
@@ -433,6 +379,150 @@ TEST_F(SaveLoadTest, AnotherVersionIsDeletedAndReplacedWithoutAKeptCopy) {
     SaveLoad::Init();
     ExpectDefaults(SaveLoad::InventoryData());
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), ExpectedDefaultInventory());
+}
+
+// A second damage must not replace the copy of the first; a name already
+// taken (even by a folder) is passed over.
+TEST_F(SaveLoadTest, EachDamagedFileKeepsANumberedCopy) {
+    WriteStoredRecords();
+    const std::string path = SaveLoad::ProgressPath();
+    fs::create_directory(path + ".corrupt");
+    WriteFile(path + ".corrupt/note", {7});
+    const Bytes damage[] = {{1, 2, 3}, {4, 5}, {}};
+    for (int i = 0; i < 3; ++i) {
+        SaveLoad::ResetForTests();
+        WriteFile(path, damage[i]);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        EXPECT_EQ(ReadFile(path), ExpectedDefaultProgress());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("kept as '" + path + ".corrupt." + std::to_string(i + 1) + "'"),
+                  std::string::npos);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(path + ".corrupt." + std::to_string(i + 1)), damage[i]) << i;
+    EXPECT_EQ(ReadFile(path + ".corrupt/note"), Bytes{7});
+}
+
+namespace {
+
+// Makes one operation fail on one path for as long as it lives.
+class InjectedFault {
+public:
+    InjectedFault(SaveDisk::Op op, std::string path) {
+        SaveDisk::SetFaultForTests([op, path](SaveDisk::Op o, const std::string& p) {
+            return o == op && p == path ? std::string("refused (injected)") : std::string();
+        });
+    }
+    ~InjectedFault() { SaveDisk::SetFaultForTests(nullptr); }
+};
+
+// What stands at a path: its type and, for a regular file, its bytes.
+std::string Snapshot(const std::string& path) {
+    std::error_code ec;
+    const auto type = fs::symlink_status(path, ec).type();
+    if (type != fs::file_type::regular) return "type " + std::to_string(static_cast<int>(type));
+    const Bytes b = ReadFile(path);
+    return "file " + std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+// A file that is there but cannot be read may hold the player's progress:
+// it is not taken for damage, not moved, and not written over by later saves.
+TEST_F(SaveLoadTest, AFileThatCannotBeOpenedIsLeftAloneAndNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [](const std::string& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+             WriteFile(p + "/inside", {1});
+         }},
+        {"a named pipe in its place", [](const std::string& p) {
+             fs::remove(p);
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         }},
+        {"an open error on an intact file", [](const std::string&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = SaveLoad::ProgressPath();
+        c.make(path);
+        const std::string before = Snapshot(path);
+        const InjectedFault fault(SaveDisk::Op::Read, path);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        ExpectStoredSettings(SaveLoad::SettingsData());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be opened"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find("left as it is"), std::string::npos);
+
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::Flush();
+        EXPECT_EQ(Snapshot(path), before);
+        EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 2u);
+        EXPECT_EQ(SaveLoad::SaveErrors(), 2);
+        EXPECT_EQ(log.Lines().size(), 2u);  // one more line for the first withheld save
+    }
+}
+
+// The same through a real permission; root reads every file, so there the
+// open error is covered by the injected one above.
+TEST_F(SaveLoadTest, AFileWithoutReadPermissionIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+    WriteStoredRecords();
+    const std::string path = SaveLoad::ProgressPath();
+    const Bytes before = ReadFile(path);
+    fs::permissions(path, fs::perms::none);
+    SaveLoad::Init();
+    SaveLoad::SaveProgress(ProgressData());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ExpectDefaults(SaveLoad::ProgressData());
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 1u);
+}
+
+TEST_F(SaveLoadTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        bool refuseRename;
+    };
+    for (const Case c : {Case{"the rename is refused", true}, Case{"every copy name is taken", false}}) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = SaveLoad::ProgressPath();
+        const Bytes damaged = {9, 9, 9};
+        WriteFile(path, damaged);
+        if (!c.refuseRename) {
+            WriteFile(path + ".corrupt", {});
+            for (int n = 1; n < 100; ++n) WriteFile(path + ".corrupt." + std::to_string(n), {});
+        }
+        const InjectedFault fault(SaveDisk::Op::Rename, c.refuseRename ? path : "");
+        engine::LogCapture log;
+        SaveLoad::Init();
+        ExpectDefaults(SaveLoad::ProgressData());
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        EXPECT_EQ(ReadFile(path), damaged);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be set aside"), std::string::npos);
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::Flush();
+        EXPECT_EQ(ReadFile(path), damaged);
+        EXPECT_FALSE(fs::exists(path + ".corrupt.100"));
+        EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).withheld, 1u);
+    }
 }
 
 TEST_F(SaveLoadTest, AFolderThatCannotBeCreatedIsLoggedOnceAndTheGameGoesOn) {
@@ -448,57 +538,113 @@ TEST_F(SaveLoadTest, AFolderThatCannotBeCreatedIsLoggedOnceAndTheGameGoesOn) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
     EXPECT_NE(log.Lines()[0].text.find("save folder"), std::string::npos);
+    EXPECT_GE(SaveLoad::SaveErrors(), 1);
 }
 
 TEST_F(SaveLoadTest, AFailedSaveLeavesTheOldFileWholeAndIsLoggedOnce) {
     WriteStoredRecords();
     const Bytes before = ReadFile(SaveLoad::ProgressPath());
-    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");  // the temporary cannot be created
+    std::optional<InjectedFault> fault(std::in_place, SaveDisk::Op::Write, SaveLoad::ProgressPath());
     engine::LogCapture log;
     for (int coins = 0; coins < 3; ++coins) SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+    EXPECT_FALSE(SaveLoad::Flush());
     EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
     EXPECT_EQ(log.Lines().size(), 1u);
     SaveLoad::SaveSettings(SettingsData());  // another file is unaffected
+    SaveLoad::Flush();
     EXPECT_EQ(log.Lines().size(), 1u);
 
     // Once writing works again a later failure is reported afresh.
-    fs::remove(SaveLoad::ProgressPath() + ".tmp");
+    fault.reset();
     SaveLoad::SaveProgress(Stored());
-    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveLoad::Encode(Stored()));
-    fs::create_directory(SaveLoad::ProgressPath() + ".tmp");
+    EXPECT_TRUE(SaveLoad::Flush());
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(Stored()));
+    fault.emplace(SaveDisk::Op::Write, SaveLoad::ProgressPath());
     SaveLoad::SaveProgress(Stored());
+    SaveLoad::Flush();
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
-// Files kept in the source tree for the independent Python reader; they must
-// stay what the encoder writes. HARROWMERE_UPDATE_GOLDEN=1 rewrites them.
-TEST(SaveLoadFormat, GoldenFilesMatchTheEncoder) {
-    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
-    ASSERT_NE(src, nullptr);
-    const std::string dir = std::string(src) + "/tests/data/nrbf/saves/";
-    InventoryData inv;
-    inv.unlockedCells = 7;
-    inv.boughtSoldiers = 12;
-    inv.data = {{0, "Soldier_3"}, {1, ""}, {2, "Soldier_3"}, {3, "Soldier_1"}, {4, ""}, {5, ""}, {6, "Soldier_2"}};
-    inv.unlockedSoldiers = {"Soldier_1", "Soldier_2", "Soldier_3", "Soldier_4", "Soldier_5"};
-    SettingsData noLang(false, true, "");
-    noLang.ClearLangCode();
-    engine::Platform::SetFixedLocalTicks(kNow);
-    const std::pair<const char*, Bytes> files[] = {
-        {"progress_default.dat", SaveLoad::Encode(ProgressData())},
-        {"progress.dat", SaveLoad::Encode(ProgressData(7, 1234, 3, 2, kNow - 5000, false))},
-        {"inventory_default.dat", SaveLoad::Encode(InventoryData())},
-        {"inventory.dat", SaveLoad::Encode(inv)},
-        {"settings_default.dat", SaveLoad::Encode(SettingsData())},
-        {"settings_nolang.dat", SaveLoad::Encode(noLang)},
-    };
-    engine::Platform::SetFixedLocalTicks(0);
-    const bool update = std::getenv("HARROWMERE_UPDATE_GOLDEN") != nullptr;
-    for (const auto& [name, bytes] : files) {
-        if (update) {
-            fs::create_directories(dir);
-            WriteFile(dir + name, bytes);
-        }
-        EXPECT_EQ(ReadFile(dir + name), bytes) << name;
+namespace {
+
+// A disk that takes no more than `bytes` per file, as a full one does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+// A full disk: nothing is lost or torn, every failure counts, and the next
+// save after the disk has room again writes the newest values.
+TEST_F(SaveLoadTest, SavesOnAFullDiskFailWholeAndLaterSavesTryAgain) {
+    WriteStoredRecords();
+    const Bytes before = ReadFile(SaveLoad::ProgressPath());
+    engine::LogCapture log;
+    {
+        const FileSizeLimit full(16);
+        for (int coins = 0; coins < 3; ++coins) {
+            SaveLoad::SaveProgress(ProgressData(1, coins, 0, 0, kNow, true));
+            EXPECT_FALSE(SaveLoad::Flush());
+        }
+    }
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), before);
+    EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).failed, 3u);
+    EXPECT_EQ(SaveLoad::SaveErrors(), 3);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("File too large"), std::string::npos) << log.Lines()[0].text;
+
+    const std::uint64_t written = SaveLoad::Stats(SaveLoad::File::Progress).written;
+    SaveLoad::SaveProgress(ProgressData(1, 3, 0, 0, kNow, true));
+    EXPECT_TRUE(SaveLoad::Flush());
+    EXPECT_EQ(ReadFile(SaveLoad::ProgressPath()), SaveFormat::Encode(ProgressData(1, 3, 0, 0, kNow, true)));
+    EXPECT_EQ(SaveLoad::Stats(SaveLoad::File::Progress).written, written + 1);
+    for (const auto& entry : fs::directory_iterator(SaveLoad::DirPath()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// The moments a player may leave make every save durable before they return;
+// the disk here takes a tenth of a second a write, so without the flush the
+// newest record would still be on its way.
+TEST_F(SaveLoadTest, PauseFocusLossSceneChangeAndQuitMakeTheSavesDurable) {
+    engine::World world;
+    world.RegisterScene("Empty", [](engine::World&) {});
+    SaveLoad::Init();
+    SaveDisk::SetFaultForTests([](SaveDisk::Op op, const std::string&) {
+        if (op == SaveDisk::Op::Write) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return std::string();
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> moment;
+    };
+    const Case cases[] = {
+        {"pause", [&] { world.SendApplicationPause(true); }},
+        {"focus loss", [&] { world.SendApplicationFocus(false); }},
+        {"scene change", [&] { world.LoadSceneNow(0); }},
+        {"quit", [&] { world.Quit(); }},
+    };
+    int coins = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::SaveProgress(ProgressData(0, ++coins, 0, 0, kNow, true));
+        c.moment();
+        ProgressData stored;
+        ASSERT_EQ(SaveFormat::Decode(ReadFile(SaveLoad::ProgressPath()), stored), SaveFormat::DecodeResult::Loaded);
+        EXPECT_EQ(stored.Coins(), coins);
+    }
+    SaveDisk::SetFaultForTests(nullptr);
 }

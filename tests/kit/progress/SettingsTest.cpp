@@ -46,8 +46,10 @@ TEST_F(SettingsTest, EverySetSavesAllThreeValues) {
     EXPECT_EQ(Settings::LangCode(), "fr");
 
     // Setting an unchanged value still writes the file.
+    SaveLoad::Flush();
     ASSERT_TRUE(engine::Files::Remove(SaveLoad::SettingsPath()));
     Settings::SetLangCode("fr");
+    SaveLoad::Flush();
     EXPECT_TRUE(engine::Files::Exists(SaveLoad::SettingsPath()));
 }
 
@@ -69,4 +71,26 @@ TEST_F(SettingsTest, SoundSwitchDrivesTheMixerParameterOrElseTheListener) {
     ASSERT_TRUE(mixer->GetFloat("volume", db));
     EXPECT_EQ(db, -3.0f);
     EXPECT_EQ(engine::AudioListener::volume(), 0.5f);  // untouched while a mixer exists
+}
+
+// A stored record without a language code reads as "" and is saved again
+// without one: a later save of another setting keeps the null.
+TEST_F(SettingsTest, AStoredNullLanguageStaysNullThroughLaterSaves) {
+    Settings::SettingsData noLang(true, true, "");
+    noLang.ClearLangCode();
+    SaveLoad::SaveSettings(noLang);
+    SaveLoad::ResetForTests();
+    SaveLoad::Init();
+    EXPECT_EQ(Settings::LangCode(), "");
+    Settings::SetSounds(false);
+    Settings::SetVibration(false);
+    Settings::SettingsData stored = Stored();
+    EXPECT_FALSE(stored.HasLangCode());
+    EXPECT_FALSE(stored.Sounds());
+    EXPECT_FALSE(stored.Vibration());
+
+    Settings::SetLangCode("");  // an empty code set on purpose is a string
+    stored = Stored();
+    EXPECT_TRUE(stored.HasLangCode());
+    EXPECT_EQ(stored.LangCode(), "");
 }

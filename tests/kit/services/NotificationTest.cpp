@@ -2,15 +2,22 @@
 // headless service; and the desktop service's file and presenter.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/IoTestSupport.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
 #include "engine/platform/notifications/HeadlessService.h"
@@ -244,9 +251,9 @@ struct FakePresenter : N::Presenter {
     std::vector<int>* shown;
     int* closes;
     FakePresenter(std::vector<int>* s, int* c) : shown(s), closes(c) {}
-    bool Show(int id, const N::Request&, std::string&) override {
+    engine::IoStatus Show(int id, const N::Request&) override {
         shown->push_back(id);
-        return true;
+        return {};
     }
     void CloseAll() override { ++*closes; }
 };
@@ -263,7 +270,7 @@ protected:
         auto s = std::make_unique<N::DesktopService>(path, std::make_unique<FakePresenter>(&shown, &closes));
         N::Channel c;
         c.id = "income";
-        EXPECT_EQ(s->RegisterChannel(c), "");
+        EXPECT_TRUE(IoOk(s->RegisterChannel(c)));
         return s;
     }
     static N::Request At(std::int64_t fire, std::string title) {
@@ -291,24 +298,24 @@ protected:
 TEST_F(DesktopServiceTest, ScheduledNotificationsOutliveTheProcessUntilCancelled) {
     {
         auto s = Open();
-        EXPECT_EQ(s->SendNotification(At(kTenOClock, "a"), "income", 1), "");
-        EXPECT_EQ(s->SendNotification(At(kTenOClock + kHour, "b"), "income", 2), "");
-        EXPECT_EQ(s->SendNotification(At(kTenOClock + 2 * kHour, "c"), "income", 1), "");  // replaces id 1
-        EXPECT_NE(s->SendNotification(At(kTenOClock, "x"), "unknown", 3), "");
+        EXPECT_TRUE(IoOk(s->SendNotification(At(kTenOClock, "a"), "income", 1)));
+        EXPECT_TRUE(IoOk(s->SendNotification(At(kTenOClock + kHour, "b"), "income", 2)));
+        EXPECT_TRUE(IoOk(s->SendNotification(At(kTenOClock + 2 * kHour, "c"), "income", 1)));  // replaces id 1
+        EXPECT_EQ(s->SendNotification(At(kTenOClock, "x"), "unknown", 3).kind(), engine::IoErrorKind::NotFound);
     }
     auto next = Open();
     ASSERT_EQ(next->Entries().size(), 2u);
     EXPECT_EQ(next->Entries().at(1).request, At(kTenOClock + 2 * kHour, "c"));
     EXPECT_EQ(next->Entries().at(2).channelId, "income");
-    EXPECT_EQ(next->CancelAllNotifications(), "");
+    EXPECT_TRUE(IoOk(next->CancelAllNotifications()));
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(Open()->Entries().empty());
 }
 
 TEST_F(DesktopServiceTest, UpdateShowsEachDueNotificationOnce) {
     auto s = Open();
-    s->SendNotification(At(kTenOClock + kHour, "later"), "income", 1);
-    s->SendNotification(At(kTenOClock, "now"), "income", 2);
+    ASSERT_TRUE(IoOk(s->SendNotification(At(kTenOClock + kHour, "later"), "income", 1)));
+    ASSERT_TRUE(IoOk(s->SendNotification(At(kTenOClock, "now"), "income", 2)));
     s->Update(kTenOClock);
     s->Update(kTenOClock + 1);
     EXPECT_EQ(shown, std::vector<int>{2});
@@ -347,8 +354,29 @@ TEST_F(DesktopServiceTest, DamagedFilesCostOnlyTheirDamagedLines) {
     WriteFile(huge);
     auto s = Open();
     EXPECT_EQ(s->Entries().size(), N::DesktopService::kMaxEntries);
-    EXPECT_EQ(s->CancelAllNotifications(), "");
+    EXPECT_TRUE(IoOk(s->CancelAllNotifications()));
     EXPECT_TRUE(Open()->Entries().empty());
+}
+
+// A named pipe where the list belongs must not hold the start in open() for
+// ever (the desktop start builds this service before its first frame): it
+// is refused at once, said so, and the first change replaces it with a file.
+TEST_F(DesktopServiceTest, APipeInPlaceOfTheListIsRefusedAtOnceAndReplacedByTheNextWrite) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    engine::LogCapture log;
+    auto opened = std::async(std::launch::async, [&] { return Open(); });
+    if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the service waits on the pipe";
+        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // frees the reader
+    }
+    auto s = opened.get();
+    EXPECT_TRUE(s->Entries().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("a named pipe, not a regular file"), std::string::npos) << log.Lines()[0].text;
+    ASSERT_TRUE(IoOk(s->SendNotification(At(kTenOClock, "a"), "income", 1)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_EQ(Open()->Entries().size(), 1u);
 }
 
 TEST_F(DesktopServiceTest, LibnotifyWithoutASessionBusLogsOnceAndGoesOn) {
@@ -363,13 +391,13 @@ TEST_F(DesktopServiceTest, LibnotifyWithoutASessionBusLogsOnceAndGoesOn) {
         N::DesktopService s(path);
         N::Channel c;
         c.id = "income";
-        s.RegisterChannel(c);
-        s.SendNotification(At(kTenOClock, "a"), "income", 1);
-        s.SendNotification(At(kTenOClock, "b"), "income", 2);
+        ASSERT_TRUE(IoOk(s.RegisterChannel(c)));
+        ASSERT_TRUE(IoOk(s.SendNotification(At(kTenOClock, "a"), "income", 1)));
+        ASSERT_TRUE(IoOk(s.SendNotification(At(kTenOClock, "b"), "income", 2)));
         s.Update(kTenOClock);
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(s.Entries().at(1).shown && s.Entries().at(2).shown);
-        EXPECT_EQ(s.CancelAllNotifications(), "");
+        EXPECT_TRUE(IoOk(s.CancelAllNotifications()));
     }
     if (keepAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     if (keepRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

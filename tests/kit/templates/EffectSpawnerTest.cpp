@@ -181,3 +181,19 @@ TEST_F(EffectSpawnerTest, QuittingFiresNoOnDestroy) {
     EXPECT_TRUE(gDestroyed.empty());
     EXPECT_EQ(EffectSpawner::EffectsCounts, 0);
 }
+
+TEST_F(EffectSpawnerTest, SpawnReturnsTheEffectWhenAnotherEntryComesFirstOnTheRoot) {
+    engine::Resources::RegisterTemplate("Effects/Tagged", [](engine::GameObject& root) {
+        root.AddComponent<DBEntryMono>();
+        root.AddComponent<Effect>();
+    });
+    DataBase::Init();
+    Effect* e = Spawn("Tagged");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Id(), "Tagged");
+    EXPECT_EQ(EffectSpawner::EffectsCounts, 1);
+    // The instance is the live, counted one, and can itself be copied again.
+    EXPECT_TRUE(e->isActiveAndEnabled());
+    EXPECT_NE(InstantiateEntry(*e, {}, engine::IdentityRotation()), nullptr);
+    EXPECT_EQ(EffectSpawner::EffectsCounts, 2);
+}

@@ -95,6 +95,37 @@ TEST(LanguageTableRead, BrokenRowStopsReadingAndKeepsTheRowsBefore) {
     }
 }
 
+// Files that are no table at all used to read as a success with no rows, so
+// every label silently showed its key.
+TEST(LanguageTableRead, AFileThatCannotBeATableIsAnErrorNotAnEmptyTable) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        int line;
+        const char* words;
+    } cases[] = {
+        {"", 1, "empty"},
+        {"\n\n  \nab\n", 1, "no header"},
+        {"\r\n\r\n", 1, "no header"},
+        {"\xFF\xFEk\0e\0y\0,\0e\0n\0\n\0"s, 1, "UTF-16"},  // little-endian with its mark
+        {"\xFE\xFF\0k\0e\0y"s, 1, "UTF-16"},
+        {"\0k\0e\0y\0,\0e\0n\0\n\0h\0i"s, 1, "NUL"},      // without a mark
+        {"key,en\nhello,Hello\nbye,B\0y\0e\n"s, 3, "NUL"},
+        {"key,en,ru\rhello,Hello,Привет\rbye,Bye,Пока\r", 1, "CR alone"},
+    };
+    for (const Case& c : cases) {
+        LanguageTable::Strings s;
+        LanguageTable::ReadError e;
+        EXPECT_FALSE(LanguageTable::Read(c.text, s, e)) << engine::Log::Printable(c.text);
+        EXPECT_EQ(e.line, c.line) << engine::Log::Printable(c.text);
+        EXPECT_NE(e.message.find(c.words), std::string::npos) << e.message;
+        EXPECT_TRUE(s.empty());
+    }
+    // Still tables: a header alone, and a last line cut at a CR with nothing behind it.
+    EXPECT_TRUE(ReadOk("key,en,ru\n").empty());
+    EXPECT_TRUE(ReadOk("key,en,ru\r").empty());
+}
+
 TEST(LanguageTableRead, SurvivesTruncatedBinaryAndHugeInput) {
     const std::string sample =
         "key,en,ru,tr\r\nplay,PLAY,ИГРАТЬ,OYNA\r\n\"quoted, key\",\"a, b\",c,\"\"\r\nnext,Next\\nLevel,Далее,İleri\r\n";

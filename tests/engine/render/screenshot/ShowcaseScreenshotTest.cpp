@@ -5,49 +5,23 @@
 // interface elements' screen rects.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <stb_image.h>
 
 #include "content/Showcase.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/screenshot/Screenshot.h"
 
 using namespace engine;
+using namespace screenshot_test;
 namespace sc = Harrowmere::Content::Showcase;
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    // (x, y) with y up from the bottom, like screen points.
-    Color At(float x, float y) const {
-        const int px = std::clamp(static_cast<int>(x), 0, w - 1);
-        const int py = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
-        const unsigned char* p = &rgb[(static_cast<size_t>(py) * w + px) * 3];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-    }
-};
-
-bool Near(const Color& a, const Color& b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Describe(const Color& c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
-    return buf;
-}
-
-bool HasXvfbRun() { return std::system("command -v xvfb-run > /dev/null 2>&1") == 0; }
 
 class ShowcaseScreenshot : public ::testing::Test {
 protected:
@@ -56,18 +30,12 @@ protected:
         const auto dir = std::filesystem::temp_directory_path() / ("harrowmere-shot-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string png = (dir / "showcase.png").string();
-        // Mesa's drivers leak by design; the leak checker must not fail the run.
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1024x1024x24' '" +
-                                std::string(HARROWMERE_EXE) + "' --scene Showcase --frames 10 --width " + std::to_string(kWidth) +
-                                " --height " + std::to_string(kHeight) + " --data-dir '" + (dir / "data").string() +
-                                "' --screenshot '" + png + "' > '" + (dir / "log.txt").string() + "' 2>&1";
-        exitCode_ = std::system(cmd.c_str());
-        int n = 0;
-        unsigned char* data = stbi_load(png.c_str(), &picture_.w, &picture_.h, &n, 3);
-        if (data) {
-            picture_.rgb.assign(data, data + static_cast<size_t>(picture_.w) * picture_.h * 3);
-            stbi_image_free(data);
-        }
+        exitCode_ = RunUnderXvfb(HARROWMERE_EXE,
+                                 "--scene Showcase --frames 10 --width " + std::to_string(kWidth) + " --height " +
+                                     std::to_string(kHeight) + " --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+                                     png + "'",
+                                 dir / "log.txt");
+        picture_ = Picture::Load(png);
         std::filesystem::remove_all(dir);
     }
     void SetUp() override {
@@ -173,10 +141,9 @@ TEST(ShowcaseScreenshotRun, NoFramesMeansNoScreenshotAndAFailure) {
     const auto dir = std::filesystem::temp_directory_path() / ("harrowmere-noshot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string png = (dir / "never.png").string();
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s '-screen 0 1024x1024x24' '" +
-                            std::string(HARROWMERE_EXE) + "' --scene Showcase --frames 0 --data-dir '" +
-                            (dir / "data").string() + "' --screenshot '" + png + "' > /dev/null 2>&1";
-    const int code = std::system(cmd.c_str());
+    const int code = RunUnderXvfb(HARROWMERE_EXE,
+                                  "--scene Showcase --frames 0 --data-dir '" + (dir / "data").string() + "' --screenshot '" + png + "'",
+                                  "/dev/null");
     EXPECT_NE(code, 0);
     EXPECT_FALSE(std::filesystem::exists(png));
     std::filesystem::remove_all(dir);

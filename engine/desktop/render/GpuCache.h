@@ -1,0 +1,54 @@
+#pragma once
+// The GPU copies of meshes and textures. A copy is made on first use and
+// remade when its source's version changes or another object takes the
+// source's address; `Collect` drops the copies whose source no longer exists.
+// Keys are the sources' addresses, so a pointer from this frame finds its
+// copy with `Find` without holding the source.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+class Mesh;
+class Texture2D;
+}  // namespace engine
+
+namespace engine::desktop {
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    std::uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+class GpuCache {
+public:
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    // The mesh's vertex array (positions 0, normals 1, uvs 2); none for an empty mesh.
+    const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    // The texture's GL name; a null texture is plain white.
+    GLuint Texture(const std::shared_ptr<Texture2D>& texture);
+    // The GL name of a texture uploaded before, 0 when there is none.
+    GLuint Find(const Texture2D* texture) const;
+    void Collect();
+
+private:
+    struct GpuTexture {
+        std::weak_ptr<const Texture2D> source;
+        std::uint64_t version = 0;
+        GLuint id = 0;
+    };
+    static void Delete(const GpuMesh& m);
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture2D*, GpuTexture> textures_;
+};
+
+}  // namespace engine::desktop

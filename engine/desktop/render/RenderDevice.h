@@ -1,0 +1,43 @@
+#pragma once
+// The GL objects that outlive a frame: the four programs (meshes one by one,
+// instanced meshes, world sprites, interface) built from the embedded shader
+// files, the world uniform block, the GPU copies of meshes and textures, the
+// instance and streaming vertex buffers, and the off-screen scene buffer.
+// `Build` needs a current GL 3.3 core context, which must stay current until
+// the device is destroyed.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/desktop/render/GpuCache.h"
+#include "engine/desktop/render/RenderFrame.h"
+#include "engine/desktop/render/ShaderProgram.h"
+
+namespace engine::desktop {
+
+struct RenderDevice {
+    ShaderProgram mesh, instanced, sprite, ui;
+    GpuCache cache;
+    GLuint worldBuffer = 0;  // the world uniform block
+    GLuint instanceBuffer = 0;
+    GLuint streamVao = 0, streamVbo = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+
+    RenderDevice() = default;
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // False (with `error`) when a program fails to build.
+    bool Build(std::string& error);
+    // (Re)allocates the scene buffer when its size changes.
+    void EnsureSceneTarget(int width, int height);
+    // Streams vertices into the shared buffer: position (3D or 2D) 0, uv 1, colour 2.
+    void Stream(const std::vector<QuadVertex>& vertices, bool threeD);
+    // The frame's camera, light and fog for every world program.
+    void WriteWorldBlock(const WorldBlock& block);
+};
+
+}  // namespace engine::desktop

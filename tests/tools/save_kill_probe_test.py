@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""kill -9 while the game saves: every file must still decode, hold a record
+no older than the newest one the child saw reach the disk, and load at the
+next start without being taken for damaged.
+
+usage: save_kill_probe_test.py SAVE_KILL_PROBE NRBF_INSPECT
+"""
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+probe, inspect = sys.argv[1], sys.argv[2]
+rounds = 25
+failures = []
+
+
+def stored(path):
+    """(class name, {member: value}) of a save file, read by the independent reader."""
+    out = subprocess.run([sys.executable, inspect, path, "--compact"], capture_output=True, text=True, timeout=60)
+    if out.returncode != 0:
+        return None, {}
+    root = json.loads(out.stdout)["root"]
+    return root["class"], {m["name"]: m.get("value") for m in root["members"]}
+
+
+rng = random.Random(20240601)
+with tempfile.TemporaryDirectory() as data:
+    save = os.path.join(data, "save")
+    on_disk = {"P": 0, "I": 0}
+    for round_no in range(rounds):
+        child = subprocess.Popen([probe, data], stdout=subprocess.PIPE, text=True)
+        start = child.stdout.readline().split()
+        if len(start) != 3 or start[0] != "start":
+            failures.append(f"round {round_no}: no start line ({start})")
+            child.kill()
+            child.wait()
+            break
+        # The start loaded exactly what the last kill left.
+        if (int(start[1]), int(start[2])) != (on_disk["P"], on_disk["I"]):
+            failures.append(f"round {round_no}: started from {start[1:]}, disk held {on_disk}")
+        time.sleep(rng.uniform(0.02, 0.4))
+        os.kill(child.pid, signal.SIGKILL)
+        out, _ = child.communicate()
+        durable = {"P": on_disk["P"], "I": on_disk["I"]}
+        for line in out.splitlines():
+            parts = line.split()
+            if len(parts) == 2 and parts[0] in durable:
+                durable[parts[0]] = max(durable[parts[0]], int(parts[1]))
+            elif line.strip():
+                failures.append(f"round {round_no}: child said '{line}'")
+
+        progress_class, progress = stored(os.path.join(save, "progress.dat"))
+        inventory_class, inventory = stored(os.path.join(save, "inventory.dat"))
+        if progress_class != "Oskvane.GameKit.GameController+ProgressData":
+            failures.append(f"round {round_no}: progress.dat does not decode")
+            break
+        if inventory_class != "Harrowmere.Inventory+InventoryData":
+            failures.append(f"round {round_no}: inventory.dat does not decode")
+            break
+        coins, bought = progress["<Coins>k__BackingField"], inventory["boughtSoldiers"]
+        if coins < durable["P"]:
+            failures.append(f"round {round_no}: progress holds {coins} coins, {durable['P']} had reached the disk")
+        if bought < durable["I"]:
+            failures.append(f"round {round_no}: inventory holds {bought}, {durable['I']} had reached the disk")
+        if coins <= on_disk["P"]:
+            failures.append(f"round {round_no}: no coin change reached the disk ({coins})")
+        on_disk = {"P": coins, "I": bought}
+
+    aside = [n for n in os.listdir(save) if ".corrupt" in n or ".other-version" in n]
+    if aside:
+        failures.append(f"files set aside as damaged: {aside}")
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print(f"save kill probe: {rounds} kills, every file whole and no older than its last durable record")
