@@ -4,6 +4,8 @@
 #include "content/CombatSounds.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
+#include "content/LevelPreview.h"
+#include "content/LevelScenery.h"
 #include "content/Lineup.h"
 #include "content/Range.h"
 #include "content/Scenes.h"
@@ -37,6 +39,7 @@ void RegisterResources() {
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
+    RegisterLevelResources();
 }
 
 void RegisterScenes(engine::World& world) {
@@ -44,6 +47,7 @@ void RegisterScenes(engine::World& world) {
     RegisterShowcase(world);
     RegisterRange(world);
     RegisterLineup(world);
+    RegisterLevelPreviews(world);
 }
 
 }  // namespace Harrowmere::Content
