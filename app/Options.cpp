@@ -9,6 +9,8 @@ namespace app {
 
 namespace {
 
+constexpr long long kMaxLevel = 1000000;
+
 bool ParseInt(const std::string& s, long long& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -34,6 +36,10 @@ std::string Usage() {
            "  --screenshot FILE     desktop: render N frames, write the last as PNG, exit\n"
            "  --stats               print frame-time statistics as JSON at exit\n"
            "  --width W --height H  window size (default 540 x 960)\n"
+           "  --dump-level L        headless: print level L as generated, as JSON, and exit\n"
+           "  --autoplay            the bot plays runs through the joystick; one JSON line per run\n"
+           "  --levels N            with --autoplay: N runs in a row (default 1)\n"
+           "  --start-level L       with --autoplay: set the saved level index to L first\n"
            "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
            "  --range-boss          firing range: a boss joins them\n"
            "  --help                this text\n";
@@ -85,6 +91,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--dump-level" || a == "--start-level") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > kMaxLevel) return fail(a + " needs a level index from 0 to 1000000");
+            (a == "--dump-level" ? o.dumpLevel : o.startLevel) = static_cast<int>(n);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--levels") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxLevel) return fail("--levels needs a whole number from 1 to 1000000");
+            o.levels = static_cast<int>(n);
         } else if (a == "--range-boss") {
             o.rangeBoss = true;
         } else if (a == "--range-zombies") {
@@ -101,6 +117,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames >= 0 && o.seconds >= 0) return fail("give --frames or --seconds, not both");
+    if (o.dumpLevel >= 0 && (!o.headless || o.autoplay || !o.dataDir.empty()))
+        return fail("--dump-level goes with --headless alone (it runs on a fresh temporary data folder)");
+    if (o.autoplay && o.headless && (o.frames >= 0 || o.seconds >= 0))
+        return fail("a headless --autoplay plays until its runs end: no --frames or --seconds");
+    if (!o.autoplay && (o.levels >= 0 || o.startLevel >= 0)) return fail("--levels and --start-level go with --autoplay");
     if (o.headless && !o.screenshot.empty())
         return fail("--screenshot needs the window: a headless run draws nothing to write");
     if ((o.rangeZombies >= 0 || o.rangeBoss) && o.scene != Harrowmere::Content::kRangeScene)

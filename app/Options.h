@@ -17,6 +17,13 @@ struct AppOptions {
     bool stats = false;           // print frame-time statistics as a JSON line at exit
     int width = 540;
     int height = 960;
+    // Headless: print level L's layout as JSON the moment it is loaded (-1 = no dump).
+    int dumpLevel = -1;
+    // The bot plays `levels` runs (-1: one) from the saved progress, from
+    // `startLevel` when that is >= 0 (saved like a real game's progress).
+    bool autoplay = false;
+    int levels = -1;
+    int startLevel = -1;
     // The firing range (--scene Range): arena zombies (-1 = the scene's own
     // number) and whether a boss joins them.
     int rangeZombies = -1;

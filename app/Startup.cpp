@@ -18,6 +18,19 @@ namespace app {
 
 using namespace Oskvane::GameKit;
 
+namespace {
+
+// The saved level index becomes `level`, as if the player had got that far;
+// the game then loads it from the file like any other progress.
+void StartAtLevel(int level) {
+    ProgressData record = SaveLoad::ProgressData();
+    record.SetLevel(level);
+    SaveLoad::SaveProgress(record);
+    SaveLoad::Init();
+}
+
+}  // namespace
+
 engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options) {
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
     const std::string folder = engine::Platform::PersistentDataPath();
@@ -53,6 +66,7 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
 
     DataBase::Init();
     SaveLoad::Init();
+    if (options.startLevel >= 0) StartAtLevel(options.startLevel);
     world.LoadSceneNow(scene);
     // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
+#include "app/LevelDump.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
@@ -48,13 +50,20 @@ int RunHeadless(const app::AppOptions& options) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
         return kExitUsage;
     }
-    long long frames = options.frames >= 0 ? options.frames : 600;
-    if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
-    for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
-    const std::optional<std::string> sceneReport = app::SceneReportJson(world);
-    world.Quit();
-    engine::FrameTimingManager::SetSource(nullptr);
-    std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
+    if (options.autoplay) {
+        // The bot prints a line per run as it goes.
+        app::RunAutoplay(world, options);
+        world.Quit();
+        engine::FrameTimingManager::SetSource(nullptr);
+    } else {
+        long long frames = options.frames >= 0 ? options.frames : 600;
+        if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
+        for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+        const std::optional<std::string> sceneReport = app::SceneReportJson(world);
+        world.Quit();
+        engine::FrameTimingManager::SetSource(nullptr);
+        std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
+    }
     // A run whose progress did not reach the disk must not pass for a good one.
     if (const int errors = app::SaveErrors(); errors > 0) {
         std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
@@ -88,6 +97,8 @@ int main(int argc, char** argv) {
                              "use --headless to run without a window\n");
         return kExitFailed;
     }
+    // The dump runs on a temporary folder of its own; it claims no other.
+    if (options.headless && options.dumpLevel >= 0) return app::RunLevelDump(options);
     // Held until the process ends.
     const auto folder = app::ClaimDataFolder(options);
     if (!folder) {

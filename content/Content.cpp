@@ -6,6 +6,8 @@
 #include "content/GridScene.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
+#include "content/LevelPreview.h"
+#include "content/LevelScenery.h"
 #include "content/Lineup.h"
 #include "content/Range.h"
 #include "content/Scenes.h"
@@ -42,6 +44,7 @@ void RegisterResources() {
     RegisterZombies();
     RegisterScreenSounds();
     RegisterGridResources();
+    RegisterLevelResources();
 }
 
 void RegisterScenes(engine::World& world) {
@@ -50,6 +53,7 @@ void RegisterScenes(engine::World& world) {
     RegisterRange(world);
     RegisterLineup(world);
     RegisterGridScene(world);
+    RegisterLevelPreviews(world);
 }
 
 }  // namespace Harrowmere::Content

@@ -5,7 +5,9 @@ class World;
 
 namespace Harrowmere::Content {
 
-// The game's one scene: services, level controller, camera, screens.
+// The game's scene: services, light and camera, the level (generator,
+// track's end, arena, scenery), the run controller, the run screen and the
+// squad built from the saved grid.
 void BuildGameScene(engine::World& world);
 
 }  // namespace Harrowmere::Content

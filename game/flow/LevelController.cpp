@@ -1,6 +1,14 @@
 #include "game/flow/LevelController.h"
 
+#include <vector>
+
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/combat/Soldier.h"
+#include "game/combat/Zombie.h"
+#include "game/level/Generator.h"
+#include "game/ui/GameUI.h"
 
 namespace Harrowmere {
 
@@ -23,12 +31,18 @@ void LevelController::ResetRun() {
 
 LevelController* LevelController::Current() { return dynamic_cast<LevelController*>(instance().Get()); }
 
+// --- loading ---------------------------------------------------------------------
+
 void LevelController::LoadLevel() {
-    // The seed comes first: every draw that builds the level (and the
-    // announcement's subscribers) follows from it.
+    // 1. The seed comes first: every draw that builds the level (and the
+    //    announcement's subscribers) follows from it.
     const int levelIndex = GameController::LevelIndex();
     engine::Random::InitState(levelIndex);
+    // 2. The parameters, before the track: its zombies read LevelLength as they are made.
     levelData = Harrowmere::LevelData(levelIndex);
+    // 3. The track.
+    if (Generator* g = generator.Get()) g->Generate(levelData);
+    // 4. The announcement (the arena's spawner draws here).
     LevelControllerBase::LoadLevel();
 }
 
@@ -45,6 +59,66 @@ void LevelController::GameStateChanged(GameStates gameState) {
         case GameStates::Game:
             break;
     }
+}
+
+// --- the frame -------------------------------------------------------------------
+
+void LevelController::Tick(GameStates gameState) {
+    switch (gameState) {
+        case GameStates::Game:
+            RunTick();
+            break;
+        case GameStates::Won:
+            Zombie::KillAll();
+            break;
+        case GameStates::Pre:
+            ResetRun();
+            break;
+        case GameStates::Lost:
+            break;
+    }
+}
+
+void LevelController::RunTick() {
+    // 1. The debug key wins at once; the rest of the frame still runs.
+    if (engine::Input::GetKeyDown(engine::Key::Tab)) GameController::GameOver(true);
+    // 2. Loss: no squad left.
+    if (Soldier::TakenSoldiers().empty()) {
+        EndRun(false);
+        return;
+    }
+    // 3. Progress, from the previous frame's centre.
+    const float progress = Progress();
+    ShowProgress(progress);
+    // 4. The fight stage, and the win once it has gone long enough without a zombie.
+    if (FightStage() || progress >= 1.0f) {
+        SetFightStage(true);
+        if (Zombie::Zombies().empty()) {
+            winTime += engine::Time::deltaTime();
+            if (winTime > WinDelay) EndRun(true);
+        }
+    }
+    // 5. The squad centre.
+    soldierAveragePos = SquadCentre();
+}
+
+void LevelController::EndRun(bool win) {
+    if (GameController::GameState() == GameStates::Game) GameController::GameOver(win);
+}
+
+float LevelController::Progress() const { return (soldierAveragePos.z - ProgressOffset) / levelData.LevelLength(); }
+
+void LevelController::ShowProgress(float progress) {
+    const GameUI* ui = GameUI::Instance().Get();
+    if (engine::ui::Image* bar = ui ? ui->Progress() : nullptr) bar->SetFillAmount(progress);
+}
+
+engine::Vector3 LevelController::SquadCentre() {
+    const std::vector<Soldier*> squad = Soldier::TakenSoldiers();
+    engine::Vector3 sum(0.0f);
+    if (squad.empty()) return sum;
+    for (const Soldier* s : squad) sum += s->transform().position();
+    return sum / static_cast<float>(squad.size());
 }
 
 void LevelController::ResetForTests() {

@@ -8,26 +8,54 @@
 // FightStage and SoldierAveragePos are written only by the controller (and
 // by the scene drivers derived from it); the setter fires onStageChanged once
 // per change. The scores are open to the units and walls that earn them.
-// ResetRun() clears the squad centre and the scores; the per-frame step calls
-// it every frame in Pre, so a finished run's figures stay readable through
-// Won and Lost.
 //
 // Game-state reaction: Pre loads the level, then ends the fight stage; Won
-// and Lost end it; Game changes nothing. LoadLevel seeds the global random
-// generator with the level index, replaces LevelData and announces the level
-// (onLevelChanged). It builds no track: the generator joins it later, between
-// LevelData and the announcement.
+// and Lost end it; Game changes nothing.
+//
+// LoadLevel: seeds the global random generator with the level index, makes
+// the LevelData, has the generator build the track, then announces the level
+// (onLevelChanged), whose subscribers go on drawing from the same sequence.
+// Loading destroys every unit, so whatever builds the squad must do so after
+// it (the controller's Start, and its reaction to Pre, come first).
+//
+// Tick, each frame, by game state:
+//   Game  1. Tab won this frame: GameOver(true); the steps below still run.
+//         2. No squad member left: GameOver(false), nothing more.
+//         3. Progress p = (previous squad centre z - 2.5) / LevelLength, shown
+//            on the screens' run-progress bar when there are screens.
+//         4. From p >= 1 on, the fight stage; in it, each frame without a
+//            living zombie adds the frame time to WinTime, and WinTime above
+//            1.5 s wins the run.
+//         5. The squad centre: the mean position of the squad members.
+//   Won   every zombie left dies (paying nothing: the run is over).
+//   Pre   ResetRun(): squad centre and scores back to zero, so a finished
+//         run's figures stay readable through Won and Lost.
+//   Lost  nothing.
+// Within one frame the run ends once: after a Tab win, steps 2 and 4 no
+// longer end it again (a second GameOver would pay the win twice).
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/flow/LevelData.h"
+#include "engine/core/Handle.h"
 #include "kit/level/LevelControllerBase.h"
 
 namespace Harrowmere {
+
+class Generator;
 
 class LevelController : public Oskvane::GameKit::LevelControllerBase {
 public:
     // (fight): true when the fight stage begins, false when it ends.
     static inline engine::Event<bool> onStageChanged;
+
+    // The progress bar's reading at which the fight stage begins, the squad
+    // centre's lead over the track (z) counted out of it, and the seconds of
+    // fight stage without a zombie that win the run.
+    static constexpr float ProgressOffset = 2.5f;
+    static constexpr float WinDelay = 1.5f;
+
+    // --- authored ------------------------------------------------------------
+    engine::Handle<Harrowmere::Generator> generator;  // the scene's track builder; may be none
 
     static bool FightStage() { return fightStage; }
     // The lateral (x) range of the track inside which the squad moves.
@@ -56,6 +84,7 @@ public:
     const Harrowmere::LevelData& LevelData() const { return levelData; }
 
     void LoadLevel() override;
+    void Tick(Oskvane::GameKit::GameStates gameState) override;
     void GameStateChanged(Oskvane::GameKit::GameStates gameState) override;
 
     // The stage state of a new process, onStageChanged cleared (tests).
@@ -67,6 +96,14 @@ protected:
     static void SetSoldierAveragePos(const engine::Vector3& value) { soldierAveragePos = value; }
 
 private:
+    void RunTick();
+    // GameOver(win), unless this frame has already ended the run.
+    static void EndRun(bool win);
+    // (SoldierAveragePos.z - ProgressOffset) / LevelLength.
+    float Progress() const;
+    static void ShowProgress(float progress);
+    static engine::Vector3 SquadCentre();
+
     static inline bool fightStage = false;
     static inline engine::Vector3 soldierAveragePos{0.0f};
     static inline int killedZombies = 0;

@@ -61,10 +61,12 @@ using Oskvane::GameKit::GameStates;
 inline constexpr float kDt = 0.02f;  // one physics step per frame
 inline const Vector2 kStickCentre(540, 300);
 
-// Stands in for the run controller, which switches the fight stage.
+// The tests switch the stage themselves: the run controller's own per-frame
+// step (loss without a squad, win, progress, squad centre) stays out.
 struct StageDriver : LevelController {
     using LevelController::SetFightStage;
     using LevelController::SetSoldierAveragePos;
+    void Tick(GameStates) override {}
 };
 
 // Test-side views of protected unit state.

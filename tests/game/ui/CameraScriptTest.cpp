@@ -27,10 +27,12 @@ using Rig = CameraScript::Rig;
 
 constexpr float kDt = 0.02f;  // one physics step per frame
 
-// Stands in for the run controller, which switches the stage and keeps the squad centre.
+// Stands in for the run controller, which switches the stage and keeps the
+// squad centre: its own per-frame step stays out.
 struct StageDriver : Harrowmere::LevelController {
     using LevelController::SetFightStage;
     using LevelController::SetSoldierAveragePos;
+    void Tick(Oskvane::GameKit::GameStates) override {}
 };
 
 const Rig kPre{{0.0f, 8.0f, -5.0f}, {50.0f, 0.0f, 0.0f}, 58.0f};

@@ -1,0 +1,110 @@
+#include "app/Autoplay.h"
+
+#include <cstdio>
+
+#include "engine/core/World.h"
+#include "game/combat/Soldier.h"
+#include "game/flow/LevelController.h"
+#include "kit/progress/GameController.h"
+
+namespace app {
+
+using Harrowmere::LevelController;
+using Harrowmere::Soldier;
+using Oskvane::GameKit::GameController;
+using Oskvane::GameKit::GameStates;
+
+std::string ToJson(const RunRecord& run) {
+    char buf[384];
+    std::snprintf(buf, sizeof buf,
+                  "{\"level\":%d,\"result\":\"%s\",\"frames\":%lld,\"seconds\":%.3f,\"coinsBefore\":%d,\"coinsAfter\":%d,"
+                  "\"blocksScore\":%d,\"zombiesScore\":%d,\"killedZombies\":%d,\"squadLeft\":%d,\"pickedUp\":%d}",
+                  run.level, run.won ? "won" : "lost", run.frames, run.seconds, run.coinsBefore, run.coinsAfter,
+                  run.blocksScore, run.zombiesScore, run.killedZombies, run.squadLeft, run.pickedUp);
+    return buf;
+}
+
+int RunAutoplay(engine::World& world, const AppOptions& options) {
+    Autoplay autoplay(options.levels > 0 ? options.levels : 1, options.frameTime);
+    autoplay.onRun = [](const RunRecord& run) {
+        std::printf("%s\n", ToJson(run).c_str());
+        std::fflush(stdout);
+    };
+    while (!autoplay.Done()) {
+        autoplay.BeforeFrame(world);
+        world.Frame(options.frameTime);
+        autoplay.AfterFrame();
+    }
+    return 0;
+}
+
+void Autoplay::BeforeFrame(engine::World& world) {
+    switch (phase_) {
+        case Phase::Settle:
+            break;
+        case Phase::Start:
+            Begin();
+            break;
+        case Phase::Play:
+            if (static_cast<double>(run_.frames) * frameTime_ >= kMaxRunSeconds) GameController::GameOver(false);
+            break;
+        case Phase::Finish:
+            break;
+    }
+    bot_.Step(world);
+}
+
+void Autoplay::AfterFrame() {
+    switch (phase_) {
+        case Phase::Settle:
+            if (runsLeft_ > 0) phase_ = Phase::Start;
+            break;
+        case Phase::Start:
+            break;
+        case Phase::Play:
+            ++run_.frames;
+            Tally();
+            if (GameController::GameState() != GameStates::Game) {
+                Record();
+                phase_ = Phase::Finish;
+            }
+            break;
+        case Phase::Finish:
+            phase_ = Phase::Settle;
+            if (--runsLeft_ <= 0) break;
+            // As the end screen's buttons do: the next level after a win, the same one after a loss.
+            if (run_.won)
+                GameController::Next();
+            else
+                GameController::RestartGame();
+            break;
+    }
+}
+
+void Autoplay::Begin() {
+    run_ = RunRecord{};
+    run_.level = GameController::LevelIndex();
+    run_.coinsBefore = GameController::Coins();
+    seen_.clear();
+    for (const Soldier* s : Soldier::TakenSoldiers()) seen_.insert(s->GetLifeline());
+    GameController::StartGame();
+    phase_ = Phase::Play;
+}
+
+void Autoplay::Tally() {
+    for (const Soldier* s : Soldier::TakenSoldiers())
+        if (seen_.insert(s->GetLifeline()).second) ++run_.pickedUp;
+}
+
+void Autoplay::Record() {
+    run_.won = GameController::GameState() == GameStates::Won;
+    run_.seconds = static_cast<double>(run_.frames) * frameTime_;
+    run_.coinsAfter = GameController::Coins();
+    run_.blocksScore = LevelController::BlocksScore();
+    run_.zombiesScore = LevelController::ZombiesScore();
+    run_.killedZombies = LevelController::KilledZombies();
+    run_.squadLeft = static_cast<int>(Soldier::TakenSoldiers().size());
+    if (onRun) onRun(run_);
+}
+
+}  // namespace app
