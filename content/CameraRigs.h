@@ -23,8 +23,9 @@ inline constexpr Rig kPre{{0.0f, 8.5f, -5.5f}, {52.0f, 0.0f, 0.0f}, 58.0f};
 inline constexpr Rig kGame{{0.0f, 10.0f, -8.0f}, {40.0f, 0.0f, 0.0f}, 60.0f};
 // Fighting: higher, over the whole width of the arena and its far end.
 inline constexpr Rig kFight{{0.0f, 14.0f, -8.0f}, {45.0f, 0.0f, 0.0f}, 60.0f};
-// Won: low in front of the squad, turned back to face it, closer in.
-inline constexpr Rig kWin{{0.0f, 3.5f, 6.5f}, {18.0f, 180.0f, 0.0f}, 50.0f};
+// Won: in front of the squad, turned back to face it, closer in, looking
+// down on it so it stands in the upper half, over the end screen's figures.
+inline constexpr Rig kWin{{0.0f, 5.5f, 7.0f}, {42.0f, 180.0f, 0.0f}, 50.0f};
 
 // Sky and fog per level, cycled; level 1 (index 0) keeps the daylight sky.
 inline constexpr std::array<engine::Color, 5> kLevelColors{{

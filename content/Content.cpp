@@ -3,7 +3,6 @@
 #include "content/CombatEffects.h"
 #include "content/CombatSounds.h"
 #include "content/Grid.h"
-#include "content/GridScene.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
 #include "content/LevelPreview.h"
@@ -48,11 +47,10 @@ void RegisterResources() {
 }
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene("Game", BuildGameScene);
+    world.RegisterScene(kGameScene, BuildGameScene);
     RegisterShowcase(world);
     RegisterRange(world);
     RegisterLineup(world);
-    RegisterGridScene(world);
     RegisterLevelPreviews(world);
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/InterfaceParts.h"
 #include "content/Languages.h"
+#include "content/Screens.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -37,7 +38,7 @@ PassiveIncome& BuildIncomeWindow(World& world, Transform& canvas) {
     ui::RectTransform& infoBox = Interface::Element(world, panel.transform(), "Info", {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 300.0f});
     ui::Text& info = Interface::Label(world, infoBox.transform(), "Text", 64);
 
-    ui::RectTransform& button = Interface::Element(world, panel.transform(), "Collect", {0.5f, 0.0f}, {0.0f, 50.0f}, kButtonSize);
+    ui::RectTransform& button = Interface::Element(world, panel.transform(), Controls::kCollect, {0.5f, 0.0f}, {0.0f, 50.0f}, kButtonSize);
     button.gameObject().AddComponent<ui::Image>().SetColor(kCollect);
     ui::Button& collect = button.gameObject().AddComponent<ui::Button>();
     Interface::LocalisedLabel(world, button.transform(), "Text", 64, Labels::IncomeCollect, true);

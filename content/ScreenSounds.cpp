@@ -69,10 +69,27 @@ void RegisterScreenSounds() {
                                           {0.07f, 1318.5f, 0.12f, 1.0f},
                                           {0.07f, 2637.0f, 0.06f, 0.3f}},
                                          0.6f));
+    // The win jingle: a rising C major arpeggio, the top note held, 1.2 s.
+    Keep(ScreenSoundNames::kWin, Render(1.2f,
+                                        {{0.0f, 523.3f, 0.12f, 1.0f},
+                                         {0.12f, 659.3f, 0.12f, 1.0f},
+                                         {0.24f, 784.0f, 0.12f, 1.0f},
+                                         {0.36f, 1046.5f, 0.35f, 1.0f},
+                                         {0.36f, 2093.0f, 0.2f, 0.25f},
+                                         {0.36f, 523.3f, 0.4f, 0.5f}},
+                                        0.7f));
+    // The lose sting: a falling minor third (G4 to E4) over a low octave, 0.9 s.
+    Keep(ScreenSoundNames::kLose, Render(0.9f,
+                                         {{0.0f, 392.0f, 0.18f, 1.0f},
+                                          {0.0f, 196.0f, 0.2f, 0.5f},
+                                          {0.25f, 329.6f, 0.3f, 1.0f},
+                                          {0.25f, 164.8f, 0.35f, 0.5f}},
+                                         0.6f));
 }
 
 std::vector<Oskvane::GameKit::SoundContainer::Sound> ScreenSoundBank() {
-    return {Entry("click", ScreenSoundNames::kClick, 0, 0.8f), Entry("coin", ScreenSoundNames::kCoin, 10, 1.0f)};
+    return {Entry("click", ScreenSoundNames::kClick, 0, 0.8f), Entry("coin", ScreenSoundNames::kCoin, 10, 1.0f),
+            Entry("win", ScreenSoundNames::kWin, 20, 1.0f), Entry("lose", ScreenSoundNames::kLose, 20, 1.0f)};
 }
 
 }  // namespace Harrowmere::Content

@@ -1,4 +1,4 @@
-// The authored grid, camera rigs and income window, and the Grid scene run
+// The authored grid, camera rigs and income window, in the game scene run
 // headless at 540 x 960 with the shipped soldier templates, the mouse
 // reaching it through the engine's pointer path.
 #include <gtest/gtest.h>
@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "content/CameraRigs.h"
-#include "content/CombatContentScene.h"
+#include "content/GameSceneRun.h"
 #include "content/Grid.h"
-#include "content/GridScene.h"
+#include "content/Scenes.h"
+#include "content/Screens.h"
 #include "content/Layers.h"
 #include "engine/core/Camera.h"
 #include "engine/physics/Collider.h"
@@ -22,7 +23,6 @@
 #include "game/inventory/InventoryDisplay.h"
 #include "game/ui/PassiveIncome.h"
 #include "kit/services/NotificationManager.h"
-#include "support/Progress.h"
 
 using namespace engine;
 using namespace Harrowmere;
@@ -33,65 +33,16 @@ using content_test::kDt;
 
 namespace {
 
-constexpr std::int64_t kHour = 3600LL * Platform::kTicksPerSecond;
-constexpr std::int64_t kNow = 639'134'496'000'000'000 + 10 * kHour;
-
-class GridRun : public content_test::CombatContent {
+class GridRun : public content_test::GameSceneRun {
 protected:
-    void SetUp() override {
-        CombatContent::SetUp();
-        ResetGrid();
-        Platform::SetFixedLocalTicks(kNow);
-        Input::SetScreenSize({540.0f, 960.0f});
-    }
-    void TearDown() override {
-        CombatContent::TearDown();
-        ResetGrid();
-        Platform::SetFixedLocalTicks(0);
-    }
-    static void ResetGrid() {
-        Inventory::ResetForTests();
-        InventoryDisplay::ResetForTests();
-        PassiveIncome::ResetForTests();
-        NotificationManager::ResetForTests();
-    }
-    // The progress the scene starts from, a level and the time away.
-    static void Progress(int level, int incomeLevel, std::int64_t away) {
-        test_support::StartFromProgress({level, 0, 0, incomeLevel, kNow - away, false});
-    }
     void Start() {
-        Content::RegisterScenes(world);
-        world.LoadSceneNow(world.SceneIndexByName(Content::kGridScene));
-        Frames(1);
+        LoadGameScene();
         display = InventoryDisplay::Instance().Get();
         ASSERT_NE(display, nullptr);
     }
     static Vector2 Screen(const Vector3& p) { return Vector2(Camera::main()->WorldToScreenPoint(p)); }
     // Where a point shows, as a share of the screen's width and height.
     static Vector2 OnScreen(const Vector3& p) { return Screen(p) / Vector2(540.0f, 960.0f); }
-    void Click(const Vector2& at) {
-        Input::FeedPointer(at, true);
-        Frames(1);
-        Input::FeedPointer(at, false);
-        Frames(1);
-    }
-    void Drag(const Vector2& from, const Vector2& to) {
-        Input::FeedPointer(from, true);
-        Frames(1);
-        for (int i = 1; i <= 5; ++i) {
-            Input::FeedPointer(from + (to - from) * (static_cast<float>(i) / 5.0f), true);
-            Frames(1);
-        }
-        Input::FeedPointer(to, false);
-        Frames(1);
-    }
-    int LiveEffects(const std::string& name, const Vector3& at) const {
-        int n = 0;
-        for (const Effect* e : world.FindObjectsOfType<Effect>())
-            if (e->gameObject().name() == name && !e->gameObject().IsDestroyed() && glm::distance(e->transform().position(), at) < 1e-3f)
-                ++n;
-        return n;
-    }
 
     InventoryDisplay* display = nullptr;
 };
@@ -125,7 +76,7 @@ TEST_F(GridRun, TheCellsStandWhereTheSnappingAssumesAndTakeThePointerOverWholeTi
 }
 
 TEST_F(GridRun, TheSceneBuildsTheSavedSquadAndTheMouseMergesTwoSoldiers) {
-    Progress(1, 0, 0);
+    Progress(2);  // past the tutorial's level
     auto& cells = Inventory::Data().data;
     cells[0] = cells[4] = "Soldier_3";
     cells[2] = cells[5] = "Soldier_9";
@@ -158,7 +109,7 @@ TEST_F(GridRun, TheStartRigShowsTheWholeGridBetweenTheShopAndTheLabels) {
     };
     for (const Case c : {Case{1, 0.3f, 0.8f}, Case{0, 0.2f, 0.75f}}) {
         SCOPED_TRACE(c.level);
-        Progress(c.level, 0, 0);
+        Progress(c.level);
         Start();
         const float h = grid::kTileSize * 0.5f;
         for (const Vector3& cell : grid::kCellPositions) {
@@ -175,7 +126,7 @@ TEST_F(GridRun, TheStartRigShowsTheWholeGridBetweenTheShopAndTheLabels) {
 }
 
 TEST_F(GridRun, AnOfferOpensTheIncomeWindowAndItsButtonPaysIt) {
-    Progress(1, 3, 3 * kHour);
+    Progress(1, 0, 3, 3 * kHour);
     Start();
     GameObject* window = world.Find("IncomeWindow");
     ASSERT_NE(window, nullptr);
@@ -185,9 +136,9 @@ TEST_F(GridRun, AnOfferOpensTheIncomeWindowAndItsButtonPaysIt) {
     Drag(Screen(grid::kCellPositions[0] + Vector3(0.0f, 1.2f, 0.0f)), Screen(grid::kCellPositions[8]));
     EXPECT_EQ(Inventory::Data().data[0], "Soldier_1");
 
-    const GameObject* button = world.Find("Collect");
+    const GameObject* button = world.Find(Content::Controls::kCollect);
     ASSERT_NE(button, nullptr);
-    Click(button->GetComponent<ui::RectTransform>()->ScreenRect().center());
+    ClickAt(button->GetComponent<ui::RectTransform>()->ScreenRect().center());
     EXPECT_EQ(GameController::Coins(), 86);
     EXPECT_FALSE(window->activeSelf());
 }
