@@ -3,6 +3,7 @@
 #include "content/InterfaceParts.h"
 #include "content/Languages.h"
 #include "content/Screens.h"
+#include "content/UiArt.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,7 +31,7 @@ PassiveIncome& BuildIncomeWindow(World& world, Transform& canvas) {
     ui::RectTransform& window = Interface::Stretch(world, holder.transform(), "IncomeWindow");
     window.gameObject().AddComponent<ui::Image>().SetColor(kVeil);
     ui::RectTransform& panel = Interface::Element(world, window.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
-    panel.gameObject().AddComponent<ui::Image>().SetColor(kPanel);
+    Interface::Picture(panel, UiArt::Panel(kPanelSize, 60.0f, false), kPanel, true);
 
     ui::RectTransform& titleBox = Interface::Element(world, panel.transform(), "Title", {0.5f, 1.0f}, {0.0f, -40.0f}, {860.0f, 110.0f});
     Interface::LocalisedLabel(world, titleBox.transform(), "Text", 80, Labels::IncomeTitle, true).SetColor(kTitle);
@@ -38,10 +39,9 @@ PassiveIncome& BuildIncomeWindow(World& world, Transform& canvas) {
     ui::RectTransform& infoBox = Interface::Element(world, panel.transform(), "Info", {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 300.0f});
     ui::Text& info = Interface::Label(world, infoBox.transform(), "Text", 64);
 
-    ui::RectTransform& button = Interface::Element(world, panel.transform(), Controls::kCollect, {0.5f, 0.0f}, {0.0f, 50.0f}, kButtonSize);
-    button.gameObject().AddComponent<ui::Image>().SetColor(kCollect);
-    ui::Button& collect = button.gameObject().AddComponent<ui::Button>();
-    Interface::LocalisedLabel(world, button.transform(), "Text", 64, Labels::IncomeCollect, true);
+    ui::Button& collect = Interface::TextButton(world, panel.transform(), Controls::kCollect, {0.5f, 0.0f}, {0.0f, 50.0f},
+                                                kButtonSize, kCollect);
+    Interface::LocalisedLabel(world, collect.transform(), "Text", 64, Labels::IncomeCollect, true);
     collect.onClick.AddListener([handle = Handle<PassiveIncome>(&income)] {
         if (handle) handle->Next();
     });

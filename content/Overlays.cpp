@@ -67,7 +67,7 @@ void TutorialWindow(const Canvas& c, Tutorial& tutorial, Transform& holder) {
     ui::RectTransform& window = I::Stretch(c.world, holder, "Window");
     I::Picture(window, "", Look::kVeil, true);
     ui::RectTransform& panel = I::Element(c.world, window.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 60.0f}, kTutorialWindow);
-    I::Picture(panel, UiArt::Panel(kTutorialWindow, 60.0f, false), Look::kPanel);
+    I::Picture(panel, UiArt::Panel(kTutorialWindow, 60.0f, false), Look::kWindow);
     Transform& p = panel.transform();
     ui::RectTransform& title = I::Element(c.world, p, "Title", {0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 220.0f});
     I::LocalisedLabel(c.world, title.transform(), "Text", 58, Labels::TutorialWindow, false).SetColor(Look::kGold);
@@ -179,7 +179,7 @@ void BuildPauseMenu(const Canvas& c, const std::vector<PauseMenu::Language>& lan
     I::Picture(overlay, "", Look::kVeil, true);
     menu.overlay = &overlay.gameObject();
     ui::RectTransform& panel = I::Element(c.world, overlay.transform(), "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPausePanel);
-    I::Picture(panel, UiArt::Panel(kPausePanel, 60.0f, false), Look::kPanel, true);
+    I::Picture(panel, UiArt::Panel(kPausePanel, 60.0f, false), Look::kWindow, true);
     Transform& p = panel.transform();
 
     ui::RectTransform& title = I::Element(c.world, p, "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {800.0f, 120.0f});

@@ -30,6 +30,7 @@ inline constexpr Color kSoldier{0.18f, 0.50f, 0.95f, 1.0f};  // the shop: blue, 
 inline constexpr Color kPower{0.22f, 0.70f, 0.28f, 1.0f};
 inline constexpr Color kIncome{0.58f, 0.30f, 0.88f, 1.0f};
 inline constexpr Color kPanel{0.10f, 0.13f, 0.26f, 0.88f};   // dark panels behind figures
+inline constexpr Color kWindow{0.10f, 0.13f, 0.26f, 0.98f};  // windows: nothing shows through
 inline constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr Color kGold{1.0f, 0.80f, 0.18f, 1.0f};      // the coins, the progress
 inline constexpr Color kMarker{0.92f, 0.16f, 0.16f, 1.0f};

@@ -26,6 +26,7 @@ using ScreenKeys = Harrowmere::ScreenKeys;
 namespace {
 
 constexpr Color kFocus{1.0f, 0.92f, 0.3f, 1.0f};
+constexpr float kFocusBar = 10.0f;  // canvas units
 
 Handle<ui::Selectable> Control(const World& world, const char* name) {
     for (const auto& go : world.Objects())
@@ -64,8 +65,21 @@ void BuildScreenKeys(const Canvas& c, ScreenKeys& keys) {
         Layer(w, c.ui.loseGroup, {kRestart}, kRestart),
         Layer(w, c.ui.preScreen, {kVibration, kSound, kMenu, kSoldier, kUpgrade, kIncome, kPlay}, kPlay),
     };
+    // Four bars along the edges: as thin at every size the frame takes.
     ui::RectTransform& frame = Interface::Element(c.world, c.root, "FocusFrame", {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
-    Interface::Picture(frame, UiArt::kFrame, kFocus);
+    struct Bar {
+        Vector2 min, max, size;
+    };
+    for (const Bar& b : {Bar{{0, 1}, {1, 1}, {0, kFocusBar}}, Bar{{0, 0}, {1, 0}, {0, kFocusBar}},
+                         Bar{{0, 0}, {0, 1}, {kFocusBar, 0}}, Bar{{1, 0}, {1, 1}, {kFocusBar, 0}}}) {
+        GameObject& bar = c.world.CreateGameObject("Bar", &frame.transform());
+        auto& rt = bar.AddComponent<ui::RectTransform>();
+        rt.SetAnchors(b.min, b.max);
+        rt.SetPivot((b.min + b.max) * 0.5f);
+        rt.SetSizeDelta(b.size);
+        rt.SetAnchoredPosition({0.0f, 0.0f});
+        Interface::Picture(rt, "", kFocus);
+    }
     frame.gameObject().SetActive(false);
     keys.focusFrame = &frame;
 }

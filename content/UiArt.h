@@ -3,7 +3,7 @@
 // image's colour tints them) with a soft one-pixel edge: rounded panels at
 // the size they are shown (their corners stay round), round buttons, the
 // coin, the icons of the switches and menu buttons, the hint hand, the
-// tutorial's rising chevron and the focus frame. Registered once as
+// tutorial's rising chevron and the check box. Registered once as
 // Texture2D resources "Ui/<name>"; the same pixels in every build.
 #include <string>
 
@@ -22,7 +22,7 @@ inline constexpr const char* kHand = "Ui/Hand";          // pointing up, white w
 inline constexpr const char* kHandDown = "Ui/HandDown";  // the same, pointing down
 inline constexpr const char* kChevrons = "Ui/Chevrons";
 inline constexpr const char* kCheck = "Ui/Check";
-inline constexpr const char* kFrame = "Ui/FocusFrame";   // a rounded outline, stretched to its control
+inline constexpr const char* kFrame = "Ui/Frame";        // a rounded square outline: the check box
 
 // Registers the fixed pictures; idempotent.
 void Register();

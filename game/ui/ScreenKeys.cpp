@@ -2,7 +2,6 @@
 
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "game/ui/GameUI.h"
 #include "kit/progress/GameController.h"
 
@@ -100,8 +99,7 @@ void ScreenKeys::LateUpdate() {
     if (frame->gameObject().activeSelf() != shown) frame->gameObject().SetActive(shown);
     if (!shown) return;
     const auto* target = focused->GetComponent<engine::ui::RectTransform>();
-    const engine::ui::Graphic* look = frame->GetComponent<engine::ui::Graphic>();
-    const engine::ui::Canvas* canvas = look ? look->canvas() : nullptr;
+    const engine::ui::Canvas* canvas = frame->gameObject().GetComponentInParent<engine::ui::Canvas>();
     if (!target || !canvas) return;
     const engine::ui::Rect r = target->ScreenRect();
     const float s = canvas->scaleFactor();

@@ -38,7 +38,7 @@ public:
     std::vector<Layer> layers;
     engine::Handle<GameUI> screens;
     engine::Handle<engine::ui::RectTransform> focusFrame;  // under a root canvas; may be none
-    float framePadding = 24.0f;                            // canvas units round the control
+    float framePadding = 14.0f;                            // canvas units round the control
 
     // The focused control of the layer in front, or nullptr.
     engine::ui::Selectable* Focused() const;
