@@ -51,7 +51,8 @@ int RunHeadless(const app::AppOptions& options) {
         return kExitUsage;
     }
     if (options.autoplay) {
-        // The bot prints a line per run as it goes.
+        // The bot plays in the game scene; it prints a line per run as it goes.
+        app::FinishBoot(world, options.frameTime);
         app::RunAutoplay(world, options);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);

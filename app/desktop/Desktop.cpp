@@ -12,7 +12,6 @@
 #include <stb_image_write.h>
 
 #include "app/Startup.h"
-#include "content/Showcase.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -115,10 +114,7 @@ static int RunWindowed(const AppOptions& options) {
 
         World world;
         world.GetSystem<RenderSystem>();
-        // The window opens on the showcase until the game's own screens exist.
-        AppOptions startOptions = options;
-        if (startOptions.scene.empty()) startOptions.scene = Harrowmere::Content::kShowcaseScene;
-        if (!RunStartup(world, startOptions, error)) {
+        if (!RunStartup(world, options, error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
             return 2;
         }
