@@ -35,6 +35,7 @@ std::string Usage() {
            "  --scene NAME          start in the named scene\n"
            "  --screenshot FILE     desktop: render N frames, write the last as PNG, exit\n"
            "  --stats               print frame-time statistics as JSON at exit\n"
+           "  --exit-after-first-frame  print the cold start to the first interactive frame as JSON, exit\n"
            "  --width W --height H  window size (default 540 x 960)\n"
            "  --dump-level L        headless: print level L as generated, as JSON, and exit\n"
            "  --autoplay            the bot plays runs through the joystick; one JSON line per run\n"
@@ -64,6 +65,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--exit-after-first-frame") {
+            o.exitAfterFirstFrame = true;
         } else if (a == "--help" || a == "-h") {
             result.help = true;
             result.options = o;
@@ -126,6 +129,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail("--screenshot needs the window: a headless run draws nothing to write");
     if ((o.rangeZombies >= 0 || o.rangeBoss) && o.scene != Harrowmere::Content::kRangeScene)
         return fail("--range-zombies and --range-boss go with --scene Range");
+    if (o.exitAfterFirstFrame && (o.frames >= 0 || o.seconds >= 0 || o.autoplay || !o.screenshot.empty() || o.dumpLevel >= 0))
+        return fail("--exit-after-first-frame ends the run itself: no --frames, --seconds, --autoplay, --screenshot or --dump-level");
     // The run turns seconds into a frame count, which must fit its integer.
     if (o.seconds / o.frameTime >= 9.0e18) return fail("--seconds is too long for the frame time");
     result.options = o;

@@ -15,6 +15,8 @@ struct AppOptions {
     std::string scene;            // start scene by name; "" = build index 0
     std::string screenshot;       // desktop: write frame N as PNG and exit
     bool stats = false;           // print frame-time statistics as a JSON line at exit
+    // Run to the first interactive frame, print the cold-start figures, exit.
+    bool exitAfterFirstFrame = false;
     int width = 540;
     int height = 960;
     // Headless: print level L's layout as JSON the moment it is loaded (-1 = no dump).

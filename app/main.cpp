@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/ColdStart.h"
 #include "app/LevelDump.h"
 #include "app/Options.h"
+#include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
@@ -24,25 +26,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFolderInUse = 3;
 
-// Headless frames take exactly the fixed frame time, all of it on the CPU:
-// what the performance scaler measures stays deterministic.
-class SimulatedFrameTiming final : public engine::FrameTimingSource {
-public:
-    explicit SimulatedFrameTiming(float frameTime) : frameMs_(frameTime * 1000.0) {}
-    void Capture() override { captured_ = captured_ < 2 ? captured_ + 1 : 2; }
-    unsigned GetLatest(unsigned count, engine::FrameTiming* out) override {
-        const unsigned n = count < captured_ ? count : captured_;
-        for (unsigned i = 0; i < n; ++i) out[i] = {frameMs_, 0.0};
-        return n;
-    }
-
-private:
-    double frameMs_;
-    unsigned captured_ = 0;
-};
-
 int RunHeadless(const app::AppOptions& options) {
-    SimulatedFrameTiming timing(options.frameTime);
+    app::SimulatedFrameTiming timing(options.frameTime);
     engine::FrameTimingManager::SetSource(&timing);
     engine::World world;
     std::string error;
@@ -50,7 +35,17 @@ int RunHeadless(const app::AppOptions& options) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (options.autoplay) {
+    if (options.exitAfterFirstFrame) {
+        app::ColdStart::Get().Mark("startup");
+        app::FinishBoot(world, options.frameTime);
+        app::ColdStart::Get().Mark("bootFrame");
+        world.Frame(options.frameTime);
+        app::ColdStart::Get().Mark("firstFrame");
+        std::printf("%s\n", app::ColdStart::Get().Json().c_str());
+        std::fflush(stdout);  // the figure is now, not after the tear-down
+        world.Quit();
+        engine::FrameTimingManager::SetSource(nullptr);
+    } else if (options.autoplay) {
         // The bot plays in the game scene; it prints a line per run as it goes.
         app::FinishBoot(world, options.frameTime);
         app::RunAutoplay(world, options);
@@ -82,6 +77,7 @@ bool HasWindowSystem() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::ColdStart::Get();  // the cold start's clock starts here
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseOptions(args);
     if (parsed.help) {

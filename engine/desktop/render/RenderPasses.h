@@ -31,7 +31,7 @@ void DrawTransparent(RenderDevice& device, RenderFrame& frame);
 // World text meshes and particles (SpritePasses.cpp).
 void DrawTextAndParticles(const World& world, RenderDevice& device, RenderFrame& frame);
 // Stretches the scene buffer onto the window (CompositePass.cpp).
-void Composite(const RenderDevice& device, const RenderFrame& frame);
+void Composite(RenderDevice& device, RenderFrame& frame);
 // Every root canvas at window resolution, masks through the stencil buffer (InterfacePass.cpp).
 void DrawInterface(const World& world, RenderDevice& device, RenderFrame& frame);
 
