@@ -22,14 +22,9 @@ void ClearScene(RenderDevice& d, const RenderFrame& f) {
 void Composite(RenderDevice& d, RenderFrame& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.windowWidth, f.windowHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    d.ui.Use();
-    glUniform2f(d.ui.Loc("uScreen"), static_cast<float>(f.windowWidth), static_cast<float>(f.windowHeight));
-    glUniform1i(d.ui.Loc("uTex"), 0);
+    UseWindowProgram(d, f, false);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.sceneColor);
     const float w = static_cast<float>(f.windowWidth), h = static_cast<float>(f.windowHeight);
