@@ -30,6 +30,12 @@ struct AppOptions {
     // number) and whether a boss joins them.
     int rangeZombies = -1;
     bool rangeBoss = false;
+    // Session recording: --record writes the session to `record` at its end;
+    // --replay plays the one in `replay` back headless.
+    std::string record;
+    std::string replay;
+
+    bool operator==(const AppOptions&) const = default;
 };
 
 struct ParseResult {
@@ -40,5 +46,14 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+
+// The options that shape what a session does (start scene, start level, the
+// range's set-up), as command-line words: what a recording keeps, so that
+// its replay starts the same way. Frame counts and times, the window and the
+// driver (the bot) are not among them: a recording has its frames, and the
+// driver's commands, of its own.
+std::vector<std::string> SessionArgs(const AppOptions& options);
+// Those words back; empty, with `error`, for any other words.
+std::optional<AppOptions> ParseSessionArgs(const std::vector<std::string>& words, std::string& error);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // backends for tests, benchmarks and bots.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/ColdStart.h"
 #include "app/LevelDump.h"
 #include "app/Options.h"
+#include "app/Session.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
@@ -68,6 +70,16 @@ int RunHeadless(const app::AppOptions& options) {
     return 0;
 }
 
+int RunSession(const app::AppOptions& options) {
+    if (options.headless) return RunHeadless(options);
+#ifdef HARROWMERE_HAS_DESKTOP
+    return app::RunDesktop(options);
+#else
+    std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
+    return kExitFailed;
+#endif
+}
+
 bool HasWindowSystem() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -94,19 +106,25 @@ int main(int argc, char** argv) {
                              "use --headless to run without a window\n");
         return kExitFailed;
     }
-    // The dump runs on a temporary folder of its own; it claims no other.
+    // The dump and the replay run on folders of their own; they claim no other.
     if (options.headless && options.dumpLevel >= 0) return app::RunLevelDump(options);
+    if (!options.replay.empty()) return app::RunReplay(options);
     // Held until the process ends.
     const auto folder = app::ClaimDataFolder(options);
     if (!folder) {
         std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", folder.error().message.c_str());
         return kExitFolderInUse;
     }
-    if (options.headless) return RunHeadless(options);
-#ifdef HARROWMERE_HAS_DESKTOP
-    return app::RunDesktop(options);
-#else
-    std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
-    return kExitFailed;
-#endif
+    std::optional<app::SessionRecording> recording;
+    if (!options.record.empty()) recording.emplace(options);
+    int code = RunSession(options);
+    if (recording) {
+        // The line a replay ends with; the other runs printed theirs already.
+        if (options.autoplay || !options.headless) std::printf("%s\n", app::StatusJson().c_str());
+        if (std::string error; !recording->Finish(error)) {
+            std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+            code = kExitFailed;
+        }
+    }
+    return code;
 }
