@@ -178,8 +178,9 @@ std::vector<Observer::Seen> Drive(ReplayPlayer* player, std::vector<std::uint8_t
         }
         world.Frame(dt);
     }
-    world.Quit();
-    return o.seen;
+    std::vector<Observer::Seen> seen = o.seen;
+    world.Quit();  // removes the observer
+    return seen;
 }
 
 }  // namespace
