@@ -14,6 +14,7 @@ void VoiceMixer::Update(const AudioMix& mix) {
     next.reserve(mix.voices.size());
     for (const AudioVoice& in : mix.voices) {
         if (!in.clip) continue;
+        in.clip->Prepare();  // a deferred clip starts decoding when a device first has to play it
         auto old = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.voice.id == in.id; });
         Voice v;
         if (old != voices_.end()) {

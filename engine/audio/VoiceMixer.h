@@ -2,7 +2,8 @@
 // A software mixer for device backends: keeps the voices of the latest
 // AudioMix and renders them into interleaved float frames at the device's
 // rate (linear interpolation, mono clips to every channel, clipped to
-// [-1, 1]). A voice seen for the first time starts at the model's cursor;
+// [-1, 1]). A voice seen for the first time starts at the model's cursor
+// (and prepares a deferred clip, which stays silent until decoded);
 // afterwards the mixer follows its own cursor so rendering stays smooth; a
 // voice missing from a later mix stops. Not thread-safe: a backend whose
 // device pulls from another thread locks around Update and Render.

@@ -75,3 +75,16 @@ TEST(VoiceMixerTest, PitchResamplesStereoDownmixesAndOutputClips) {
     mono.Render(out.data(), 4);  // the half-speed voice lasts 8 output frames
     EXPECT_EQ(out, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
 }
+
+TEST(VoiceMixerTest, ADeviceThatMeetsADeferredClipStartsItsDecodeAndPlaysItOnceDecoded) {
+    VoiceMixer mixer(100, 1);
+    auto clip = AudioClip::CreateDeferred("music", 1, 100, 4, [] { return std::vector<float>(4, 0.5f); });
+    AudioMix mix;
+    mix.voices.push_back(Voice(1, clip));
+    mixer.Update(mix);
+    clip->Await();  // the decode the mixer started; the test waits for it to land
+    float out[2];
+    mixer.Render(out, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[1], 0.5f);
+}
