@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "content/Range.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
 #include "kit/templates/DataBase.h"
@@ -35,7 +36,11 @@ engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOpt
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
     const std::string folder = engine::Platform::PersistentDataPath();
     engine::IoResult<engine::FolderLock> lock = engine::FolderLock::Acquire(folder);
-    if (lock) return std::optional<engine::FolderLock>(std::move(*lock));
+    if (lock) {
+        // Nobody else writes here now, so any temporary is a dead process's.
+        engine::Files::RemoveStaleTemporaries(folder);
+        return std::optional<engine::FolderLock>(std::move(*lock));
+    }
     if (lock.kind() == engine::IoErrorKind::Busy)
         return engine::IoError{engine::IoErrorKind::Busy, "the data folder '" + folder + "' is in use by another " +
                                                               engine::Platform::kProductName + " (" +
