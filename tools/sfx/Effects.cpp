@@ -118,6 +118,23 @@ Samples RenderHit(std::uint32_t seed, double slapHz, double thudHz) {
 
 // --- units -------------------------------------------------------------------------------
 
+// A zombie's blow landing on a soldier: the swish of the swing falling in
+// pitch, then a dull, wet slap.
+Samples RenderClaw() {
+    Noise noise(2101);
+    Biquad swish(kRate), slap(kRate);
+    slap.SetLowPass(1200.0, 0.7);
+    Osc thud(kRate);
+    return Render(0.16, [&](double t) {
+        const double n = noise.Next();
+        swish.SetBandPass(Glide(t, 3500.0, 900.0, 0.03), 2.0);
+        const double s = swish.Process(n) * Gate(t, 0.0, 0.06, 0.03);
+        const double u = t - 0.05;
+        const double hit = slap.Process(n) * AttackDecay(u, 0.001, 0.025) + 0.5 * thud.Sine(Glide(u, 150.0, 70.0, 0.02)) * AttackDecay(u, 0.001, 0.035);
+        return 0.8 * s + hit;
+    });
+}
+
 // A footstep: a soft, dull thud of low-passed noise with a little grit.
 Samples RenderStep(std::uint32_t seed, double cutoff) {
     Noise noise(seed);
@@ -396,20 +413,21 @@ std::vector<Effect> RenderEffects() {
         h.seed += static_cast<std::uint32_t>(i);
         h.bodyFrom *= 1.0 - 0.05 * i;
         const std::string take = "_" + std::to_string(i + 1);
-        add("Rifle" + take, RenderShot(r), -6.0);
-        add("HeavyRifle" + take, RenderShot(h), -5.0);
-        add("Hit" + take, RenderHit(31 + static_cast<std::uint32_t>(i), i ? 1400.0 : 950.0, i ? 150.0 : 125.0), -8.0);
-        add("Footstep" + take, RenderStep(41 + static_cast<std::uint32_t>(i), i ? 700.0 : 900.0), -10.0);
+        add("Rifle" + take, RenderShot(r), -8.0);
+        add("HeavyRifle" + take, RenderShot(h), -7.0);
+        add("Hit" + take, RenderHit(31 + static_cast<std::uint32_t>(i), i ? 1400.0 : 950.0, i ? 150.0 : 125.0), -9.0);
+        add("Footstep" + take, RenderStep(41 + static_cast<std::uint32_t>(i), i ? 700.0 : 900.0), -12.0);
         add("ZombieDeath" + take, RenderZombieDeath(51 + static_cast<std::uint32_t>(i), i ? 105.0 : 130.0, i ? 560.0 : 650.0), -4.0);
     }
+    add("Claw", RenderClaw(), -8.0);
     add("BossSlam", RenderBossSlam(), -3.0);
     add("BossDeath", RenderBossDeath(), -3.0);
     add("WallBreak", RenderWallBreak(), -3.0);
     add("WallBonus", RenderWallBonus(), -3.0);
-    add("GateKnock", RenderKnock(), -4.0);
+    add("GateKnock", RenderKnock(), -10.0);
     add("GateOpen", RenderGateOpen(), -3.0);
     add("Take", RenderTake(), -3.0);
-    add("Click", RenderClick(), -6.0);
+    add("Click", RenderClick(), -3.0);
     add("Coin", RenderCoin(), -4.0);
     add("Buy", RenderBuy(), -4.0);
     add("Merge", RenderMerge(), -3.0);
