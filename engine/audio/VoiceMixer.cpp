@@ -5,6 +5,22 @@
 
 namespace engine {
 
+namespace {
+
+// Over the knee the sum is squeezed towards full scale instead of clipped:
+// a crowd of sounds at once distorts a little rather than cracking. Under
+// it (every single sound the game ships) the output is the sum exactly; the
+// curve meets the line with the same slope, so there is no kink.
+constexpr float kKnee = 0.708f;  // -3 dBFS
+
+float SoftLimit(float x) {
+    const float a = std::abs(x);
+    if (a <= kKnee) return x;
+    return std::copysign(kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee)), x);
+}
+
+}  // namespace
+
 VoiceMixer::VoiceMixer(int deviceFrequency, int deviceChannels)
     : frequency_(std::max(1, deviceFrequency)), channels_(std::clamp(deviceChannels, 1, 8)) {}
 
@@ -70,7 +86,7 @@ void VoiceMixer::Render(float* out, int frames) {
             }
         }
     }
-    for (std::size_t i = 0; i < total; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < total; ++i) out[i] = SoftLimit(out[i]);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // A software mixer for device backends: keeps the voices of the latest
 // AudioMix and renders them into interleaved float frames at the device's
-// rate (linear interpolation, mono clips to every channel, clipped to
-// [-1, 1]). A voice seen for the first time starts at the model's cursor
+// rate (linear interpolation, mono clips to every channel, the sum limited
+// softly above -3 dBFS so that it never passes full scale). A voice seen for the first time starts at the model's cursor
 // (and prepares a deferred clip, which stays silent until decoded);
 // afterwards the mixer follows its own cursor so rendering stays smooth; a
 // voice missing from a later mix stops. Not thread-safe: a backend whose
