@@ -58,6 +58,9 @@ void VoiceMixer::Render(float* out, int frames) {
             v.done = true;
             continue;
         }
+        // A deferred clip still decoding: the voice waits at its cursor, so
+        // a track's first beat is heard rather than passed over in silence.
+        if (!clip.ready()) continue;
         const int clipChannels = clip.channels();
         for (int f = 0; f < frames && !v.done; ++f) {
             const auto i0 = static_cast<std::size_t>(v.framePos);

@@ -1,6 +1,7 @@
 // Rendering voices for a device: gains, channel mapping, cursors, ends.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <vector>
 
 #include "engine/audio/VoiceMixer.h"
@@ -97,15 +98,24 @@ TEST(VoiceMixerTest, TheLimiterLeavesASumUnderMinusThreeDecibelsAloneAndBendsAbo
     }
 }
 
-TEST(VoiceMixerTest, ADeviceThatMeetsADeferredClipStartsItsDecodeAndPlaysItOnceDecoded) {
+TEST(VoiceMixerTest, ADeferredClipsVoiceStartsItsDecodeAndWaitsForItAtItsFirstFrame) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto clip = AudioClip::CreateDeferred("music", 1, 100, 4, [released] {
+        released.wait();  // the decode lands when the test says
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f};
+    });
     VoiceMixer mixer(100, 1);
-    auto clip = AudioClip::CreateDeferred("music", 1, 100, 4, [] { return std::vector<float>(4, 0.5f); });
     AudioMix mix;
     mix.voices.push_back(Voice(1, clip));
-    mixer.Update(mix);
-    clip->Await();  // the decode the mixer started; the test waits for it to land
+    mixer.Update(mix);  // starts the decode
     float out[2];
     mixer.Render(out, 2);
-    EXPECT_FLOAT_EQ(out[0], 0.5f);
-    EXPECT_FLOAT_EQ(out[1], 0.5f);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+    release.set_value();
+    clip->Await();
+    mixer.Render(out, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.1f);  // from the start: nothing was passed over
+    EXPECT_FLOAT_EQ(out[1], 0.2f);
 }
