@@ -1,7 +1,7 @@
 #include "content/Content.h"
 
+#include "content/Boot.h"
 #include "content/CombatEffects.h"
-#include "content/CombatSounds.h"
 #include "content/Grid.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
@@ -10,8 +10,8 @@
 #include "content/Lineup.h"
 #include "content/Range.h"
 #include "content/Scenes.h"
-#include "content/ScreenSounds.h"
 #include "content/Showcase.h"
+#include "content/Sounds.h"
 #include "content/Soldiers.h"
 #include "content/Zombies.h"
 #include "engine/audio/AudioMixer.h"
@@ -36,17 +36,17 @@ void RegisterMixer() {
 void RegisterResources() {
     RegisterLanguages();
     RegisterMixer();
+    RegisterSounds();  // before everything that holds clips
     RegisterLayers();
-    RegisterCombatSounds();
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
-    RegisterScreenSounds();
     RegisterGridResources();
     RegisterLevelResources();
 }
 
 void RegisterScenes(engine::World& world) {
+    world.RegisterScene(kBootScene, BuildBootScene);
     world.RegisterScene(kGameScene, BuildGameScene);
     RegisterShowcase(world);
     RegisterRange(world);

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "content/CombatEffects.h"
+#include "content/EffectSound.h"
 #include "content/Layers.h"
+#include "content/Sounds.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -145,6 +147,7 @@ void BuildPossibleMerge(GameObject& root) {
 // thrown up and falling back. Important: the player must always see it.
 void BuildMerge(GameObject& root) {
     AddEffect(root, 1.0f, true);
+    AddEffectSound(root, Clips({&Sounds::kMerge, 1}), 1.0f, nullptr);
     AddBurst(root, {.name = "Flash",
                     .color = {1.0f, 0.95f, 0.7f, 0.9f},
                     .count = 1,
@@ -171,6 +174,7 @@ void BuildMerge(GameObject& root) {
 // A bought soldier arriving: a pale puff round its feet and a few sparks.
 void BuildBuy(GameObject& root) {
     AddEffect(root, 0.8f, false);
+    AddEffectSound(root, Clips({&Sounds::kBuy, 1}), 1.0f, nullptr);
     AddBurst(root, {.name = "Puff",
                     .color = Grid::kPuff,
                     .count = 8,

@@ -8,40 +8,24 @@
 #include "engine/core/World.h"
 #include "game/flow/LevelController.h"
 #include "game/level/Generator.h"
-#include "kit/services/NotificationManager.h"
-#include "kit/services/Performancer.h"
-#include "kit/services/Services.h"
 
 namespace Harrowmere::Content {
 
 using namespace engine;
 
-namespace {
-
-void BuildServices(World& world) {
-    world.CreateGameObject("Services").AddComponent<Oskvane::GameKit::Services>();
-    auto& notifications = world.CreateGameObject("NotificationManager").AddComponent<Oskvane::GameKit::NotificationManager>();
-    notifications.id = "harrowmere_reminders";
-    world.CreateGameObject("Performancer").AddComponent<Oskvane::GameKit::Performancer>();
-}
-
-}  // namespace
-
 void BuildGameScene(World& world) {
-    // 1. Services that outlive the scene.
-    BuildServices(world);
-    // 2. Light, fog and the camera on its rigs.
+    // 1. Light, fog and the camera on its rigs.
     AddCameraRigs(BuildDaylight(world));
-    // 3. The level: the generator, the track's end with the arena, the scenery.
+    // 2. The level: the generator, the track's end with the arena, the scenery.
     const LevelObjects level = BuildLevel(world);
-    // 4. The run controller, before the grid: its first load and its
+    // 3. The run controller, before the grid: its first load and its
     //    reaction to Pre must come before the grid builds the squad (a load
     //    removes every unit; starts and subscriptions run in creation order).
     LevelController& controller = world.CreateGameObject("LevelController").AddComponent<LevelController>();
     controller.generator = level.generator;
-    // 5. The screens, the shop and the windows over them.
+    // 4. The screens, the shop and the windows over them.
     BuildScreens(world);
-    // 6. The squad's grid.
+    // 5. The squad's grid.
     BuildGrid(world);
 }
 

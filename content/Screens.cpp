@@ -4,7 +4,7 @@
 #include "content/InterfaceParts.h"
 #include "content/Languages.h"
 #include "content/ScreenParts.h"
-#include "content/ScreenSounds.h"
+#include "content/Sounds.h"
 #include "content/UiArt.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

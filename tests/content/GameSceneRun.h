@@ -7,12 +7,14 @@
 #include <string>
 
 #include "content/CombatContentScene.h"
-#include "content/Scenes.h"
+#include "content/Boot.h"
 #include "engine/platform/Platform.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
 #include "game/ui/PassiveIncome.h"
 #include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
+#include "kit/services/Services.h"
 #include "kit/templates/Effect.h"
 #include "kit/text/LanguageManager.h"
 #include "engine/core/Application.h"
@@ -41,6 +43,8 @@ protected:
         Harrowmere::InventoryDisplay::ResetForTests();
         Harrowmere::PassiveIncome::ResetForTests();
         Oskvane::GameKit::NotificationManager::ResetForTests();
+        Oskvane::GameKit::Services::ResetForTests();
+        Oskvane::GameKit::Performancer::ResetForTests();
         Oskvane::GameKit::LanguageManager::ResetForTests();
         engine::Application::Reset();
     }
@@ -48,11 +52,15 @@ protected:
     static void Progress(int level, int coins = 0, int incomeLevel = 0, std::int64_t away = 0) {
         test_support::StartFromProgress({level, coins, 0, incomeLevel, kNow - away, false});
     }
-    // The game scene, as a start-up loads it, and its first frame.
+    // The boot scene, as a start-up loads it, then the game scene it moves
+    // on to, and the game's first frame.
     void LoadGameScene() {
         Harrowmere::Content::RegisterScenes(world);
-        world.LoadSceneNow(world.SceneIndexByName(Harrowmere::Content::kGameScene));
+        world.LoadSceneNow(world.SceneIndexByName(Harrowmere::Content::kBootScene));
         Oskvane::GameKit::LanguageManager::Init();
+        const int game = world.SceneIndexByName(Harrowmere::Content::kGameScene);
+        for (int i = 0; i < 10 && world.ActiveSceneIndex() != game; ++i) Frames(1);
+        ASSERT_EQ(world.ActiveSceneIndex(), game);
         Frames(1);
     }
     void ClickAt(const engine::Vector2& at) {
