@@ -30,7 +30,11 @@ bool Input::GetKey(Key k) { return S().held[Idx(k)]; }
 bool Input::GetKeyDown(Key k) { return S().down[Idx(k)]; }
 bool Input::GetKeyUp(Key k) { return S().up[Idx(k)]; }
 float Input::GetAxis(Axis a) { return S().axes[static_cast<size_t>(a)]; }
-void Input::FeedAxis(Axis a, float value) { S().axes[static_cast<size_t>(a)] = std::clamp(value, -1.0f, 1.0f); }
+void Input::FeedAxis(Axis a, float value) {
+    const float held = std::clamp(value, -1.0f, 1.0f);
+    if (gRecorder) gRecorder->OnAxis(a, held);
+    S().axes[static_cast<size_t>(a)] = held;
+}
 Vector2 Input::pointerPosition() { return S().pointer; }
 bool Input::GetPointer() { return S().pointerHeld; }
 bool Input::GetPointerDown() { return S().pointerDown; }
