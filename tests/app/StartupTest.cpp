@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Startup.h"
+#include "app/AppTestSupport.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -33,14 +34,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         fs::remove_all(dir);
     }
-    static void Reset() {
-        SaveLoad::ResetForTests();
-        GameController::ResetForTests();
-        LanguageManager::ResetForTests();
-        Settings::ResetForTests();
-        DataBase::ResetForTests();
-        Services::ResetForTests();
-    }
+    static void Reset() { app::testing::ResetStartupState(); }
     fs::path dir;
 };
 
@@ -48,6 +42,7 @@ protected:
 
 TEST_F(Startup, EverythingIsLoadedBeforeTheFirstFrame) {
     engine::World world;
+    const app::testing::QuitOnExit quit(world);
     app::AppOptions options;
     options.headless = true;
     options.dataDir = dir.string();
@@ -73,6 +68,7 @@ TEST_F(Startup, EverythingIsLoadedBeforeTheFirstFrame) {
 
 TEST_F(Startup, UnknownSceneIsRefused) {
     engine::World world;
+    const app::testing::QuitOnExit quit(world);
     app::AppOptions options;
     options.dataDir = dir.string();
     options.scene = "Nowhere";
