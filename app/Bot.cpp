@@ -60,6 +60,7 @@ constexpr float kLaterLeg = 0.2f;           // each later leg's steering costs t
 constexpr float kGain = 3.0f;               // sideways speed per unit of lateral error
 constexpr float kDeadBand = 0.03f;          // units: close enough
 constexpr float kCandidateStep = 0.1f;
+constexpr int kPlanEveryFrames = 3;
 
 struct Member {
     float offset;  // x relative to the squad centre
@@ -400,6 +401,7 @@ void Bot::Step(engine::World& world) {
 void Bot::Press() {
     const Vector2 screen = engine::Input::screenSize();
     at_ = Vector2(screen.x * 0.5f, screen.y * 0.25f);
+    framesToPlan_ = 0;
     engine::Input::FeedPointer(at_, true);
     finger_ = Finger::Down;
 }
@@ -413,7 +415,13 @@ void Bot::Release() {
 void Bot::Steer(engine::World& world) {
     SquadView squad;
     if (LevelController::FightStage() || !Stick() || !ReadSquad(squad)) return;
-    targetX_ = ChooseTarget(world, squad);
+    // A plan holds for a few frames, as a player's reaction does, unless the squad changed.
+    if (framesToPlan_ <= 0 || squad.members.size() != plannedMembers_) {
+        targetX_ = ChooseTarget(world, squad);
+        framesToPlan_ = kPlanEveryFrames;
+        plannedMembers_ = squad.members.size();
+    }
+    --framesToPlan_;
     const float error = targetX_ - squad.centreX;
     const float speed = std::abs(error) < kDeadBand ? 0.0f : std::clamp(error * kGain, -kSteerSpeed, kSteerSpeed);
     const Vector2 next = at_ + Vector2(speed / kSteerPerPixel, 0.0f);

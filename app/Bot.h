@@ -10,7 +10,7 @@
 // squad's sideways speed follows the finger's. Out of room at a screen edge
 // it lifts the finger and presses again in the middle.
 //
-// Every frame it plans the squad centre's path through everything ahead —
+// Every few frames it plans the squad centre's path through everything ahead —
 // the barrier rows it has not left behind and the bonus soldiers waiting on
 // the track — and steers to the path's first step. A member that runs into a
 // wall the squad cannot break before it gets there (invincible, or too many
@@ -21,6 +21,8 @@
 // at the rows after it. Otherwise it is simple: no dodging of zombies,
 // nothing in the fight stage, where the soldiers aim by themselves. Outside
 // a run it lifts the finger.
+#include <cstddef>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -50,6 +52,8 @@ private:
     Finger finger_ = Finger::Up;
     engine::Vector2 at_{0.0f};      // where the finger is
     float targetX_ = 0.0f;
+    int framesToPlan_ = 0;
+    std::size_t plannedMembers_ = 0;
 };
 
 }  // namespace app

@@ -13,6 +13,8 @@
 #include "kit/text/LanguageManager.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
+#include "kit/services/Services.h"
+#include "game/inventory/Inventory.h"
 
 namespace app {
 
@@ -73,6 +75,16 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
+}
+
+void ResetStartupForTests() {
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    Harrowmere::Inventory::ResetForTests();
+    LanguageManager::ResetForTests();
+    Settings::ResetForTests();
+    DataBase::ResetForTests();
+    Services::ResetForTests();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

@@ -26,6 +26,11 @@ engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOpt
 // Returns false (with `error`) when the start scene does not exist.
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error);
 
+// Puts back the game-wide state that RunStartup fills (saves, progress, the
+// grid, languages, settings, templates, services), for tests and benchmarks
+// that start the game more than once in one process.
+void ResetStartupForTests();
+
 // The final status line of a run: game state, level, coins, upgrades, absent
 // time, and the saves that did not reach the disk.
 std::string StatusJson();

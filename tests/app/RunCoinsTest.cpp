@@ -11,7 +11,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/AppTestSupport.h"
 #include "app/Autoplay.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
@@ -92,7 +91,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         fs::remove_all(dir);
     }
-    static void Reset() { app::testing::ResetStartupState(); }
+    static void Reset() { app::ResetStartupForTests(); }
 
     // One run of `level` by the bot with a grid of `count` soldiers of `grade`.
     app::RunRecord Play(int level, int grade, int count) {

@@ -34,7 +34,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         fs::remove_all(dir);
     }
-    static void Reset() { app::testing::ResetStartupState(); }
+    static void Reset() { app::ResetStartupForTests(); }
     fs::path dir;
 };
 
