@@ -43,7 +43,7 @@ void RegisterResources() {
 }
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene("Game", BuildGameScene);
+    world.RegisterScene(kGameScene, BuildGameScene);
     RegisterShowcase(world);
     RegisterRange(world);
     RegisterLineup(world);

@@ -9,7 +9,9 @@ namespace Harrowmere::Content {
 
 // Resources (templates, texts, clips). Safe to call more than once.
 void RegisterResources();
-// The scenes, in build order; "Game" is build index 0.
+inline constexpr const char* kGameScene = "Game";
+
+// The scenes, in build order; kGameScene is build index 0.
 void RegisterScenes(engine::World& world);
 
 }  // namespace Harrowmere::Content

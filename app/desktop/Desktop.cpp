@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -11,7 +12,9 @@
 
 #include <stb_image_write.h>
 
+#include "app/Autoplay.h"
 #include "app/Startup.h"
+#include "content/Content.h"
 #include "content/Showcase.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Input.h"
@@ -115,26 +118,39 @@ static int RunWindowed(const AppOptions& options) {
 
         World world;
         world.GetSystem<RenderSystem>();
-        // The window opens on the showcase until the game's own screens exist.
+        // The window opens on the showcase until the game's own screens exist;
+        // the bot plays in the game scene.
         AppOptions startOptions = options;
-        if (startOptions.scene.empty()) startOptions.scene = Harrowmere::Content::kShowcaseScene;
+        if (startOptions.scene.empty())
+            startOptions.scene = options.autoplay ? Harrowmere::Content::kGameScene : Harrowmere::Content::kShowcaseScene;
         if (!RunStartup(world, startOptions, error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
             return 2;
+        }
+
+        std::optional<Autoplay> bot;
+        if (options.autoplay) {
+            bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
+            bot->onRun = [](const RunRecord& run) {
+                std::printf("%s\n", ToJson(run).c_str());
+                std::fflush(stdout);
+            };
         }
 
         std::vector<double> cpu, gpu, wall, render, swap;
         long long rendered = 0;
         bool shotTaken = false;
         Clock::time_point last = Clock::now();
-        while (frames < 0 || rendered < frames) {
+        while ((frames < 0 || rendered < frames) && !(bot && bot->Done())) {
             const Clock::time_point start = Clock::now();
             const float real = std::chrono::duration<float>(start - last).count();
             last = start;
             if (!pump.Pump(world)) break;
             renderer.SetDrawableSize(window.drawableWidth(), window.drawableHeight());
             renderer.BeginFrame();
+            if (bot) bot->BeforeFrame(world);
             world.Frame(scripted ? options.frameTime : (rendered == 0 ? 1.0f / 60.0f : real));
+            if (bot) bot->AfterFrame();
             ++rendered;
             if (!options.screenshot.empty() && rendered == frames) {
                 shotTaken = true;
