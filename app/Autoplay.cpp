@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Session.h"
 #include "engine/core/World.h"
 #include "game/combat/Soldier.h"
 #include "game/flow/LevelController.h"
@@ -46,7 +47,7 @@ void Autoplay::BeforeFrame(engine::World& world) {
             Begin();
             break;
         case Phase::Play:
-            if (static_cast<double>(run_.frames) * frameTime_ >= kMaxRunSeconds) GameController::GameOver(false);
+            if (static_cast<double>(run_.frames) * frameTime_ >= kMaxRunSeconds) Issue(SessionCommand::GiveUp);
             break;
         case Phase::Finish:
             break;
@@ -74,9 +75,9 @@ void Autoplay::AfterFrame() {
             if (--runsLeft_ <= 0) break;
             // As the end screen's buttons do: the next level after a win, the same one after a loss.
             if (run_.won)
-                GameController::Next();
+                Issue(SessionCommand::Next);
             else
-                GameController::RestartGame();
+                Issue(SessionCommand::RestartGame);
             break;
     }
 }
@@ -87,7 +88,7 @@ void Autoplay::Begin() {
     run_.coinsBefore = GameController::Coins();
     seen_.clear();
     for (const Soldier* s : Soldier::TakenSoldiers()) seen_.insert(s->GetLifeline());
-    GameController::StartGame();
+    Issue(SessionCommand::StartGame);
     phase_ = Phase::Play;
 }
 

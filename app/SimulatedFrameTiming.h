@@ -1,7 +1,8 @@
 #pragma once
-// Frame timings for headless runs: every frame takes exactly the fixed frame
-// time, all of it on the CPU, so what the performance scaler measures stays
-// deterministic. Install with engine::FrameTimingManager::SetSource.
+// Frame timings for runs that must come out the same every time (headless
+// runs, screenshots): every frame takes exactly the fixed frame time, all of
+// it on the CPU, so what the performance scaler measures, and the render
+// scale it picks, never depend on the machine.
 #include "engine/render/Graphics.h"
 
 namespace app {

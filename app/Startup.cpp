@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "content/Boot.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "content/Range.h"
 #include "engine/core/World.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
 #include "kit/templates/DataBase.h"
@@ -13,6 +15,8 @@
 #include "kit/text/LanguageManager.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
+#include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
 #include "kit/services/Services.h"
 #include "game/inventory/Inventory.h"
 
@@ -37,7 +41,11 @@ engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOpt
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
     const std::string folder = engine::Platform::PersistentDataPath();
     engine::IoResult<engine::FolderLock> lock = engine::FolderLock::Acquire(folder);
-    if (lock) return std::optional<engine::FolderLock>(std::move(*lock));
+    if (lock) {
+        // Nobody else writes here now, so any temporary is a dead process's.
+        engine::Files::RemoveStaleTemporaries(folder);
+        return std::optional<engine::FolderLock>(std::move(*lock));
+    }
     if (lock.kind() == engine::IoErrorKind::Busy)
         return engine::IoError{engine::IoErrorKind::Busy, "the data folder '" + folder + "' is in use by another " +
                                                               engine::Platform::kProductName + " (" +
@@ -57,7 +65,8 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     Harrowmere::Content::Range::SetOptions(
         {options.rangeZombies >= 0 ? options.rangeZombies : Harrowmere::Content::Range::kDefaultZombies, options.rangeBoss});
 
-    int scene = 0;
+    const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    int scene = boot;
     if (!options.scene.empty()) {
         scene = world.SceneIndexByName(options.scene);
         if (scene < 0) {
@@ -69,12 +78,21 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     DataBase::Init();
     SaveLoad::Init();
     if (options.startLevel >= 0) StartAtLevel(options.startLevel);
-    world.LoadSceneNow(scene);
+    // The boot scene's services come up first, in every start; a scene named
+    // on the command line follows at once, in place of the boot's switch.
+    world.LoadSceneNow(boot);
+    if (scene != boot) world.LoadSceneNow(scene);
     // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
+}
+
+void FinishBoot(engine::World& world, float frameTime) {
+    const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    // Its switcher waits no time: one frame, but never a hang on a changed boot.
+    for (int i = 0; i < kMaxBootFrames && world.ActiveSceneIndex() == boot; ++i) world.Frame(frameTime);
 }
 
 void ResetStartupForTests() {
@@ -85,6 +103,8 @@ void ResetStartupForTests() {
     Settings::ResetForTests();
     DataBase::ResetForTests();
     Services::ResetForTests();
+    NotificationManager::ResetForTests();
+    Performancer::ResetForTests();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

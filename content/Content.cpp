@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/Boot.h"
 #include "content/CombatEffects.h"
 #include "content/CombatSounds.h"
 #include "content/Languages.h"
@@ -43,6 +44,7 @@ void RegisterResources() {
 }
 
 void RegisterScenes(engine::World& world) {
+    world.RegisterScene(kBootScene, BuildBootScene);
     world.RegisterScene(kGameScene, BuildGameScene);
     RegisterShowcase(world);
     RegisterRange(world);

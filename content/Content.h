@@ -9,9 +9,7 @@ namespace Harrowmere::Content {
 
 // Resources (templates, texts, clips). Safe to call more than once.
 void RegisterResources();
-inline constexpr const char* kGameScene = "Game";
-
-// The scenes, in build order; kGameScene is build index 0.
+// The scenes, in build order: "Boot" (index 0), then "Game".
 void RegisterScenes(engine::World& world);
 
 }  // namespace Harrowmere::Content

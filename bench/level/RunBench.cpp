@@ -71,6 +71,7 @@ Played PlayOnce() {
         for (int cell = 0; cell < Harrowmere::Inventory::MaxCells; ++cell)
             grid.data[cell] = Harrowmere::Inventory::SoldierId(kGrade);
         Harrowmere::Inventory::Save();
+        app::FinishBoot(world, kDt);
 
         app::Autoplay autoplay(1, kDt);
         std::optional<app::RunRecord> run;

@@ -109,7 +109,38 @@ IoResult<Temporary> CreateTemporary(const std::string& path) {
     return IoError{IoErrorKind::Failed, "cannot create a temporary file: every name tried exists"};
 }
 
+// `<target>.<pid>.<counter>.tmp`, as CreateTemporary names them.
+bool IsTemporaryName(const std::string& name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    size_t end = name.size() - kSuffix.size();
+    for (int field = 0; field < 2; ++field) {
+        const size_t dot = name.rfind('.', end - 1);
+        if (dot == std::string::npos || dot + 1 == end) return false;
+        for (size_t i = dot + 1; i < end; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        end = dot;
+        if (end == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= 1) it.disable_recursion_pending();  // the folder and its subfolders, no deeper
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec || !fs::is_regular_file(status) || !IsTemporaryName(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), ec)) ++removed;
+    }
+    return removed;
+}
 
 IoStatus WriteAtomic(const std::string& path, const Bytes& bytes) {
     const IoResult<Temporary> tmp = CreateTemporary(path);

@@ -33,5 +33,10 @@ IoStatus CreateDirectories(const std::string& path);
 IoStatus Remove(const std::string& path);
 // Renames, replacing the target.
 IoStatus Rename(const std::string& from, const std::string& to);
+// Deletes the temporaries that WriteAtomic left in `folder` and its
+// subfolders when the process died between creating and renaming one. Only
+// safe while no other process may write there (the data-folder lock is
+// held). Returns how many were removed; unreadable folders are skipped.
+int RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace engine::Files

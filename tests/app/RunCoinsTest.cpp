@@ -106,6 +106,7 @@ protected:
         grid.data.clear();
         for (int cell = 0; cell < count; ++cell) grid.data[cell] = Harrowmere::Inventory::SoldierId(grade);
         Harrowmere::Inventory::Save();
+        app::FinishBoot(world, 1.0f / 60.0f);
         app::Autoplay autoplay(1, 1.0f / 60.0f);
         std::optional<app::RunRecord> run;
         autoplay.onRun = [&](const app::RunRecord& r) { run = r; };

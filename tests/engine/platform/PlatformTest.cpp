@@ -122,6 +122,26 @@ TEST(Files, AtomicWriteReplacesWholeOrNotAtAll) {
     EXPECT_EQ(Files::WriteAtomic(dir / "missing/record.dat", {1}).kind(), IoErrorKind::NotFound);
 }
 
+// A kill between a temporary's creation and its rename leaves it behind; the
+// next start removes exactly those, not files that merely look alike.
+TEST(Files, StaleTemporariesGoAndLookalikesStay) {
+    TempDir dir;
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "save/deeper")));
+    const std::vector<std::string> stale = {"save/progress.dat.4242.0.tmp", "schedule.json.7.12.tmp"};
+    const std::vector<std::string> kept = {"save/progress.dat",  "save/notes.tmp",        "save/a.b.tmp",
+                                           "save/x.1..tmp",      "save/deeper/p.1.2.tmp", "save/.1.2.tmp",
+                                           "save/progress.dat.corrupt.1"};
+    for (const auto& name : stale) ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / name, {1})));
+    for (const auto& name : kept) ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / name, {1})));
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "save/folder.3.4.tmp")));
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir.path().string()), 2);
+    for (const auto& name : stale) EXPECT_FALSE(Files::Exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(Files::Exists(dir / name)) << name;
+    EXPECT_TRUE(Files::IsDirectory(dir / "save/folder.3.4.tmp"));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "absent"), 0);
+}
+
 // Writers that share a file (threads here, processes in the field) each write
 // through a temporary of their own: whatever order they finish in, the file
 // is always one writer's whole record.

@@ -104,8 +104,10 @@ void PlayHeadless(const fs::path& data, int frames, const std::function<void(Wor
         options.autoplay = true;
         std::string error;
         ASSERT_TRUE(app::RunStartup(world, options, error)) << error;
+        // The window's run boots without the bot too.
+        app::FinishBoot(world, kDt);
         app::Autoplay bot(1, kDt);
-        for (int f = 0; f < frames; ++f) {
+        for (auto f = world.time().frameCount; f < frames; ++f) {
             bot.BeforeFrame(world);
             world.Frame(kDt);
             bot.AfterFrame();
