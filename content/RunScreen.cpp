@@ -90,7 +90,7 @@ Joy& BuildJoystick(World& world, Transform& root) {
 
     Joy& joy = area.gameObject().AddComponent<Joy>();
     joy.constrained = false;
-    joy.maxDist = kJoyMaxDist;
+    joy.continuous = false;
     joy.movable = &knob.gameObject();
     joy.background = &ring.gameObject();
     JoyLook& look = area.gameObject().AddComponent<JoyLook>();
