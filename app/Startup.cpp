@@ -15,6 +15,10 @@
 #include "kit/text/LanguageManager.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
+#include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
+#include "kit/services/Services.h"
+#include "game/inventory/Inventory.h"
 
 namespace app {
 
@@ -89,6 +93,18 @@ void FinishBoot(engine::World& world, float frameTime) {
     const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
     // Its switcher waits no time: one frame, but never a hang on a changed boot.
     for (int i = 0; i < kMaxBootFrames && world.ActiveSceneIndex() == boot; ++i) world.Frame(frameTime);
+}
+
+void ResetStartupForTests() {
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    Harrowmere::Inventory::ResetForTests();
+    LanguageManager::ResetForTests();
+    Settings::ResetForTests();
+    DataBase::ResetForTests();
+    Services::ResetForTests();
+    NotificationManager::ResetForTests();
+    Performancer::ResetForTests();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

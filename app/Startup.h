@@ -33,6 +33,11 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
 inline constexpr int kMaxBootFrames = 600;
 void FinishBoot(engine::World& world, float frameTime);
 
+// Puts back the game-wide state that RunStartup fills (saves, progress, the
+// grid, languages, settings, templates, services), for tests and benchmarks
+// that start the game more than once in one process.
+void ResetStartupForTests();
+
 // The final status line of a run: game state, level, coins, upgrades, absent
 // time, and the saves that did not reach the disk.
 std::string StatusJson();

@@ -26,10 +26,6 @@ namespace I = Interface;
 
 namespace {
 
-// Screen pixels of full deflection at the reference (canvas-scaled with it
-// would make a small window's stick stiffer than a large one's; pixels keep
-// the thumb's travel the same).
-constexpr float kJoyMaxDist = 70.0f;
 constexpr Vector2 kBar{700.0f, 44.0f};
 constexpr float kBarY = -210.0f;  // below the top row
 constexpr Color kBarBack{0.1f, 0.12f, 0.16f, 0.55f};
@@ -77,8 +73,9 @@ void BuildJoystick(const Canvas& c) {
     StickKeys& keys = area.gameObject().AddComponent<StickKeys>();
     Joy& joy = area.gameObject().AddComponent<Joy>();
     keys.joy = &joy;
+    // A swipe: the squad follows the finger sideways (docs/level.md says why).
     joy.constrained = false;
-    joy.maxDist = kJoyMaxDist;
+    joy.continuous = false;
     joy.movable = &knob.gameObject();
     joy.background = &ring.gameObject();
     JoyLook& look = area.gameObject().AddComponent<JoyLook>();

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <stb_image_write.h>
 
+#include "app/Autoplay.h"
 #include "app/ColdStart.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
@@ -147,6 +149,7 @@ struct Run {
     bool shotTaken = false;
     int code = 0;
     FrameStats stats;
+    std::optional<Autoplay> bot;  // --autoplay: plays in the game scene once the boot is done
 };
 
 // Pace interactive runs to the target frame rate (the display's when unset).
@@ -173,7 +176,7 @@ void RunFrames(Run& run) {
     const int boot = run.world.SceneIndexByName(Harrowmere::Content::kBootScene);
     bool booted = false;
     Clock::time_point last = Clock::now();
-    while (run.frames < 0 || run.rendered < run.frames) {
+    while ((run.frames < 0 || run.rendered < run.frames) && !(run.bot && run.bot->Done())) {
         const Clock::time_point start = Clock::now();
         const float real = std::chrono::duration<float>(start - last).count();
         last = start;
@@ -184,7 +187,9 @@ void RunFrames(Run& run) {
         // 2. the world's frame, drawn
         run.renderer.SetDrawableSize(run.window.drawableWidth(), run.window.drawableHeight());
         run.renderer.BeginFrame();
+        if (run.bot && !booting) run.bot->BeforeFrame(run.world);
         run.world.Frame(run.scripted ? run.options.frameTime : (run.rendered == 0 ? 1.0f / 60.0f : real));
+        if (run.bot && !booting) run.bot->AfterFrame();
         ++run.rendered;
         if (!run.options.screenshot.empty() && run.rendered == run.frames) TakeScreenshot(run);
         // 3. shown
@@ -266,6 +271,13 @@ static int RunWindowed(const AppOptions& options) {
         Run run(options, window, renderer, pump, audio, world);
         run.scripted = scripted;
         run.frames = frames;
+        if (options.autoplay) {
+            run.bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
+            run.bot->onRun = [](const RunRecord& r) {
+                std::printf("%s\n", ToJson(r).c_str());
+                std::fflush(stdout);
+            };
+        }
         RunFrames(run);
         code = run.code;
         if (options.exitAfterFirstFrame) {

@@ -77,8 +77,13 @@ void StickKeys::Drag(Joy& stick, float steer) {
         engine::ui::PointerEventData begin = At(centre_);
         stick.OnBeginDrag(begin);
         hold_ = Hold::Dragging;
+        swept_ = 0.0f;
     }
-    engine::ui::PointerEventData e = At(centre_ + engine::Vector2(steer * stick.maxDist, 0.0f));
+    if (stick.continuous)
+        swept_ = steer * stick.maxDist;
+    else
+        swept_ += steer * FingerSpeed * engine::Time::unscaledDeltaTime();
+    engine::ui::PointerEventData e = At(centre_ + engine::Vector2(swept_, 0.0f));
     stick.OnDrag(e);
 }
 

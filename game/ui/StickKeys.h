@@ -1,11 +1,13 @@
 #pragma once
 // Keys and a gamepad's left stick on the run screen's joystick, through the
 // joystick's own pointer handlers, so the squad reads the values a finger
-// would give: Left or A, Right or D (and the stick's x, in proportion) hold
-// the stick over to that side as a finger held that far from where it
-// pressed (maxDist for a full press); Space alone holds it down where it
-// rests. Steering holds it down too, as a finger does, so the squad fires
-// while steered by keys as it does under a finger.
+// would give: Left or A, Right or D (and the stick's x, in proportion) are a
+// finger on the stick moving that way. On a held stick (continuous) the
+// finger stays over at maxDist from where it pressed; on a swiping one it
+// sweeps on at FingerSpeed screen pixels a second of real time for as long as
+// the key is down. Space alone holds the stick down where it rests. Steering
+// holds it down too, as a finger does, so the squad fires while steered by
+// keys as it does under a finger.
 //
 // A real pointer has precedence: while one is on the stick the keys wait.
 // Nothing happens at time scale 0 (a press on the stick would resume a
@@ -21,6 +23,11 @@ namespace Harrowmere {
 class StickKeys : public engine::Component {
 public:
     engine::Handle<Oskvane::GameKit::Joy> joy;
+
+    // A full press's sweep on a swiping stick: about 5 track units a second
+    // under the run screen's stick at 60 frames a second (0.7 units a second
+    // per pixel of a frame's movement), what the bot plans a swipe with.
+    static constexpr float FingerSpeed = 430.0f;
 
     // The sideways deflection the keys and the pad's stick ask for, in [-1, 1].
     static float Steer();
@@ -39,6 +46,7 @@ private:
 
     Hold hold_ = Hold::None;
     engine::Vector2 centre_{0.0f};  // where the held press began, screen pixels
+    float swept_ = 0.0f;            // how far a swiping finger has gone from it
 };
 
 }  // namespace Harrowmere

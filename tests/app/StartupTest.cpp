@@ -42,16 +42,7 @@ protected:
         engine::Platform::SetPersistentDataPath("");
         fs::remove_all(dir);
     }
-    static void Reset() {
-        SaveLoad::ResetForTests();
-        GameController::ResetForTests();
-        LanguageManager::ResetForTests();
-        Settings::ResetForTests();
-        DataBase::ResetForTests();
-        Services::ResetForTests();
-        NotificationManager::ResetForTests();
-        Performancer::ResetForTests();
-    }
+    static void Reset() { app::ResetStartupForTests(); }
     // The executable's headless start-up on the test's folder.
     void Start(engine::World& world) const {
         app::AppOptions options;

@@ -17,6 +17,7 @@
 #include "game/inventory/InventoryDisplay.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/ScreenKeys.h"
+#include "game/ui/StickKeys.h"
 #include "game/ui/Tutorial.h"
 #include "kit/input/Joy.h"
 #include "kit/text/LanguageManager.h"
@@ -293,40 +294,43 @@ TEST_F(Screens, TheLanguagesOfferedAreTheTablesNamedByTheKitInItsOrder) {
 
 // --- keys and the pad ---------------------------------------------------------------
 
-TEST_F(Screens, SteeringKeysHoldTheStickAsAFingerHeldAsFarOverWould) {
+TEST_F(Screens, SteeringKeysSweepTheStickAsAFingerMovingThatWayWould) {
     Start(3, 0);
     Click(controls::kPlay);
-    const Vector2 centre = Vector2(Stick().movable->transform().position());
+    const float sweep = StickKeys::FingerSpeed * kDt;  // a full press's pixels a frame
     struct Case {
         const char* what;
         Key key;
         float axis;
-        Vector2 value;
+        float value;
     };
-    for (const Case c : {Case{"right", Key::Right, 0.0f, {1.0f, 0.0f}}, Case{"A", Key::A, 0.0f, {-1.0f, 0.0f}},
-                         Case{"half the pad's stick", Key::Count, 0.5f, {0.25f, 0.0f}}, Case{"Space", Key::Space, 0.0f, {0.0f, 0.0f}}}) {
+    for (const Case c : {Case{"right", Key::Right, 0.0f, sweep}, Case{"A", Key::A, 0.0f, -sweep},
+                         Case{"half the pad's stick", Key::Count, 0.5f, sweep * 0.5f}, Case{"Space", Key::Space, 0.0f, 0.0f}}) {
         SCOPED_TRACE(c.what);
         if (c.key != Key::Count) Input::FeedKey(c.key, true);
         Input::FeedAxis(Axis::LeftX, c.axis);
-        Frames(1);
-        EXPECT_TRUE(Stick().Pressing());
-        EXPECT_NEAR(Stick().Value().x, c.value.x, 1e-4f);
-        EXPECT_EQ(Stick().Value().y, 0.0f);
+        for (int frame = 0; frame < 3; ++frame) {
+            Frames(1);
+            EXPECT_TRUE(Stick().Pressing());
+            EXPECT_NEAR(Stick().Value().x, c.value, 1e-3f) << frame;  // every frame it is held
+            EXPECT_EQ(Stick().Value().y, 0.0f);
+        }
         if (c.key != Key::Count) Input::FeedKey(c.key, false);
         Input::FeedAxis(Axis::LeftX, 0.0f);
         Frames(1);
         EXPECT_FALSE(Stick().Pressing());
         EXPECT_FALSE(Stick().Dragging());
     }
-    // The finger's way: a drag (measured from where it began) as far right as the keys hold it.
+    // The finger's way: a drag (measured from where it began) moving as far each frame.
+    const Vector2 centre = Vector2(Stick().movable->transform().position());
     const Vector2 begin = centre + Vector2(0.0f, 16.0f);
     Input::FeedPointer(centre, true);
     Frames(1);
-    for (const Vector2 at : {begin, begin + Vector2(Stick().maxDist, 0.0f)}) {
+    for (const Vector2 at : {begin, begin + Vector2(sweep, 0.0f)}) {
         Input::FeedPointerMove(at);
         Frames(1);
     }
-    EXPECT_EQ(Stick().Value(), Vector2(1.0f, 0.0f));
+    EXPECT_NEAR(Stick().Value().x, sweep, 1e-3f);
     Input::FeedPointer(begin, false);
     Frames(1);
 }
