@@ -364,6 +364,7 @@ void World::SwitchScene(int buildIndex) {
     activeScene_ = buildIndex;
     const SceneBuilder builder = scenes_[static_cast<size_t>(buildIndex)].builder;
     Build([&] { builder(*this); });
+    time_.sceneLoadTime = frameTime_;
     ForEachSystem([](WorldSystem& s) { s.OnSceneLoaded(); });
 }
 

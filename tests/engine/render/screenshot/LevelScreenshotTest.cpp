@@ -77,13 +77,14 @@ Vector2 Torso(const Camera& cam, const Component& unit) {
 }
 
 // A data folder whose saves hold `level` and a grid of `soldiers` of `grade`
-// (none: the new game's one recruit).
+// (none: the new game's one recruit), last started now: no time away, so no
+// passive-income window over the picture.
 void PrepareSave(const fs::path& data, int level, int grade, int soldiers) {
     namespace GameKit = Oskvane::GameKit;
     app::ResetStartupForTests();
     Platform::SetPersistentDataPath(data.string());
     GameKit::SaveLoad::Init();
-    GameKit::SaveLoad::SaveProgress(GameKit::ProgressData(level, 0, 0, 0, 0, false));
+    GameKit::SaveLoad::SaveProgress(GameKit::ProgressData(level, 0, 0, 0, Platform::LocalNowTicks(), false));
     GameKit::InventoryData grid = GameKit::SaveLoad::InventoryData();
     for (int cell = 0; cell < soldiers; ++cell) grid.data[cell] = Inventory::SoldierId(grade);
     GameKit::SaveLoad::SaveInventory(grid);
