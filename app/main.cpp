@@ -50,9 +50,10 @@ int RunHeadless(const app::AppOptions& options) {
     } else if (options.autoplay) {
         // The bot plays in the game scene; it prints a line per run as it goes.
         app::FinishBoot(world, options.frameTime);
-        app::RunAutoplay(world, options);
+        const int played = app::RunAutoplay(world, options);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
+        if (played != 0) return played;
     } else {
         long long frames = options.frames >= 0 ? options.frames : 600;
         if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);

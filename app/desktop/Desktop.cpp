@@ -280,6 +280,10 @@ static int RunWindowed(const AppOptions& options) {
         }
         RunFrames(run);
         code = run.code;
+        if (run.bot && !run.bot->Failure().empty()) {
+            std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", run.bot->Failure().c_str());
+            code = 1;
+        }
         if (options.exitAfterFirstFrame) {
             std::printf("%s\n", ColdStart::Get().Json().c_str());
             std::fflush(stdout);  // the figure is now, not after the tear-down

@@ -73,7 +73,7 @@ Played PlayOnce() {
         Harrowmere::Inventory::Save();
         app::FinishBoot(world, kDt);
 
-        app::Autoplay autoplay(1, kDt);
+        app::Autoplay autoplay(1, kDt, app::Autoplay::Shopping::Off);
         std::optional<app::RunRecord> run;
         autoplay.onRun = [&run](const app::RunRecord& r) { run = r; };
         std::optional<Clock::time_point> start;
