@@ -6,6 +6,7 @@
 
 #include "app/Session.h"
 #include "app/ShopPolicy.h"
+#include "app/StatusFile.h"
 #include "content/Screens.h"
 #include "engine/core/World.h"
 #include "game/combat/Soldier.h"
@@ -63,10 +64,13 @@ int RunAutoplay(engine::World& world, const AppOptions& options) {
         std::printf("%s\n", ToJson(run).c_str());
         std::fflush(stdout);
     };
+    std::optional<StatusFile> status;
+    if (!options.statusFile.empty()) status.emplace(options.statusFile);
     while (!autoplay.Done()) {
         autoplay.BeforeFrame(world);
         world.Frame(options.frameTime);
         autoplay.AfterFrame();
+        if (status) status->Write(world);
     }
     if (autoplay.Failure().empty()) return 0;
     std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", autoplay.Failure().c_str());

@@ -25,9 +25,7 @@ namespace Controls = Harrowmere::Content::Controls;
 
 namespace {
 
-// Where a press takes a soldier: just inside the top of its cell's grab
-// volume (2.4 high, 1 deep), on the camera's side, so that the ray passes
-// over the grab volume of the cell in front.
+// Just inside the top of a grab volume (2.4 high, 1 deep), on the camera's side.
 constexpr Vector3 kGrab{0.0f, 2.3f, -0.4f};
 
 std::optional<Gesture> ClickIfPressable(const engine::World& world, const char* control) {
@@ -51,8 +49,8 @@ constexpr std::array<int, 3> kMiddle{0, 3, 6};
 bool InMiddle(int cell) { return std::find(kMiddle.begin(), kMiddle.end(), cell) != kMiddle.end(); }
 
 std::optional<Gesture> DragCell(int from, int to) {
-    const std::optional<Vector2> body = OnScreen(from, kGrab);
-    const std::optional<Vector2> drop = OnScreen(to, Vector3(0.0f));
+    const std::optional<Vector2> body = ShopPolicy::GrabPoint(from);
+    const std::optional<Vector2> drop = ShopPolicy::TilePoint(to);
     if (!body || !drop) return std::nullopt;
     return Gesture::Drag(*body, *drop);
 }
@@ -93,6 +91,10 @@ std::optional<Gesture> Upgrade(const engine::World& world) {
 }
 
 }  // namespace
+
+std::optional<Vector2> ShopPolicy::GrabPoint(int cell) { return OnScreen(cell, kGrab); }
+
+std::optional<Vector2> ShopPolicy::TilePoint(int cell) { return OnScreen(cell, Vector3(0.0f)); }
 
 std::map<int, int> ShopPolicy::Grades() {
     std::map<int, int> grades;

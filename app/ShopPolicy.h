@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "app/Gesture.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;
@@ -35,6 +36,12 @@ public:
     static std::optional<Gesture> Next(const engine::World& world);
     // The saved grid's soldiers: grade by cell, locked cells left out.
     static std::map<int, int> Grades();
+    // Where on screen (pixels, y up) a press takes the soldier of the cell:
+    // just inside the top of its grab volume on the camera's side, so the
+    // ray passes over the grab volume of the cell in front; and where its
+    // tile is, to drop on. None without the grid or a camera.
+    static std::optional<engine::Vector2> GrabPoint(int cell);
+    static std::optional<engine::Vector2> TilePoint(int cell);
 };
 
 }  // namespace app

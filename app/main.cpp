@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/StatusFile.h"
 #include "app/ColdStart.h"
 #include "app/LevelDump.h"
 #include "app/Options.h"
@@ -57,7 +58,12 @@ int RunHeadless(const app::AppOptions& options) {
     } else {
         long long frames = options.frames >= 0 ? options.frames : 600;
         if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
-        for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+        std::optional<app::StatusFile> status;
+        if (!options.statusFile.empty()) status.emplace(options.statusFile);
+        for (long long i = 0; i < frames; ++i) {
+            world.Frame(options.frameTime);
+            if (status) status->Write(world);
+        }
         const std::optional<std::string> sceneReport = app::SceneReportJson(world);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
