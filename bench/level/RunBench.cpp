@@ -14,7 +14,9 @@
 //   median_us, p95_us   World::Frame over every frame of every run (wall)
 //   cpu_median_us       the same in the thread's CPU time
 //   realtime_x          game seconds played / wall seconds of the loop
-//   frames, won         per run: frames played, share of runs won
+//   frames, won, killed, squad_left
+//                       per run: frames played, share of runs won, zombies
+//                       killed and soldiers left at the end
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,6 +115,7 @@ struct RunFigures {
     double gameSeconds = 0.0;
     long long frames = 0;
     bool won = false;
+    int killed = 0, squadLeft = 0;
 };
 
 void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
@@ -126,7 +129,11 @@ void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
     std::string error;
     if (!app::RunStartup(world, options, error)) return;
     app::Autoplay autoplay(1, kDt);
-    autoplay.onRun = [&out](const app::RunRecord& run) { out.won = run.won; };
+    autoplay.onRun = [&out](const app::RunRecord& run) {
+        out.won = run.won;
+        out.killed = run.killedZombies;
+        out.squadLeft = run.squadLeft;
+    };
     const auto loop0 = std::chrono::steady_clock::now();
     while (!autoplay.Done()) {
         autoplay.BeforeFrame(world);
@@ -150,7 +157,7 @@ void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
 void BM_HeaviestLevelRun(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / "hm-bench-level-run";
     std::vector<double> wall, cpu;
-    double loop = 0.0, game = 0.0, frames = 0.0, won = 0.0, runs = 0.0;
+    double loop = 0.0, game = 0.0, frames = 0.0, won = 0.0, killed = 0.0, squad = 0.0, runs = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         RunFigures run;
@@ -162,6 +169,8 @@ void BM_HeaviestLevelRun(benchmark::State& state) {
         game += run.gameSeconds;
         frames += static_cast<double>(run.frames);
         won += run.won ? 1.0 : 0.0;
+        killed += run.killed;
+        squad += run.squadLeft;
         runs += 1.0;
     }
     engine::Platform::SetPersistentDataPath("");
@@ -172,6 +181,8 @@ void BM_HeaviestLevelRun(benchmark::State& state) {
     state.counters["realtime_x"] = loop > 0.0 ? game / loop : 0.0;
     state.counters["frames"] = runs > 0.0 ? frames / runs : 0.0;
     state.counters["won"] = runs > 0.0 ? won / runs : 0.0;
+    state.counters["killed"] = runs > 0.0 ? killed / runs : 0.0;
+    state.counters["squad_left"] = runs > 0.0 ? squad / runs : 0.0;
 }
 BENCHMARK(BM_HeaviestLevelRun)
     ->ArgName("grade")
