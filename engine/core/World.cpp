@@ -125,11 +125,26 @@ void World::RegisterComponent(Component& c) {
     if (dormant_) return;
     c.index_ = components_.size();
     components_.push_back(&c);
+    for (TypedSlot& slot : typed_)
+        if (void* t = slot.cast(&c)) slot.entries.push_back({Handle<Component>(&c), t});
     if (buildDepth_ > 0) {
         buildComponents_.emplace_back(&c);
         return;
     }
     RefreshComponent(c);
+}
+
+const std::vector<World::TypedEntry>& World::TypedList(std::type_index type, TypedCast cast) const {
+    for (TypedSlot& slot : typed_) {
+        if (slot.type != type) continue;
+        std::erase_if(slot.entries, [](const TypedEntry& e) { return !e.component; });
+        return slot.entries;
+    }
+    TypedSlot& slot = typed_.emplace_back(TypedSlot{type, cast, {}});
+    for (Component* c : components_)
+        if (c)
+            if (void* t = cast(c)) slot.entries.push_back({Handle<Component>(c), t});
+    return slot.entries;
 }
 
 void World::RefreshActivation(GameObject& go) {

@@ -86,13 +86,17 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     std::vector<GameObject*> RootObjects() const;
     GameObject* Find(std::string_view name) const;  // an active object by name
+    // Every component of type T (or derived from it), in creation order. Each
+    // type asked for keeps its own list from then on, so that a query walks
+    // only its own kind, not every component with a cast each.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->removed_)
-                if (T* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
-                    out.push_back(t);
+        const TypedCast cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        for (const TypedEntry& e : TypedList(typeid(T), cast))
+            if (Component* c = e.component.Get())
+                if (!c->removed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+                    out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     template <class T>
@@ -166,6 +170,18 @@ private:
         std::string name;
         SceneBuilder builder;
     };
+    using TypedCast = void* (*)(Component*);  // the component as the type, or nullptr
+    struct TypedEntry {
+        Handle<Component> component;
+        void* cast;
+    };
+    struct TypedSlot {
+        std::type_index type;
+        TypedCast cast;
+        std::vector<TypedEntry> entries;  // creation order; removed ones dropped at the next query
+    };
+    // The live components of a type, in creation order (made on first use).
+    const std::vector<TypedEntry>& TypedList(std::type_index type, TypedCast cast) const;
 
     void RegisterComponent(Component& c);
     void RefreshActivation(GameObject& go);
@@ -204,6 +220,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<SystemSlot> systems_;
+    mutable std::vector<TypedSlot> typed_;
     std::vector<SceneEntry> scenes_;
     int activeScene_ = -1;
     int requestedScene_ = -1;
