@@ -56,6 +56,7 @@ struct ColliderEntry {
     Vector3 position{0.0f};
     Quaternion rotation = IdentityRotation();
     Vector3 scale{1.0f};
+    std::uint64_t syncedAt = 0;  // the transforms' change count when the pose was last read
     // Dimensions in world units, for the inside test.
     Vector3 halfExtents{0.5f};  // box
     float radius = 0.5f;         // sphere, capsule
@@ -237,9 +238,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Returns true when the entry changed.
+    // Returns true when the entry changed. Poses are read only when the
+    // object or a parent has changed since the last sync: most colliders of
+    // a level stand still.
     bool Sync(ColliderEntry& e, bool force) {
         const Transform& t = e.collider->transform();
+        if (!force && t.PoseChangedAt() <= e.syncedAt) return false;
+        e.syncedAt = Transform::ChangeCount();
         const Vector3 p = t.position();
         const Quaternion r = t.rotation();
         const Vector3 s = t.lossyScale();
