@@ -141,6 +141,36 @@ TEST_F(AnimatorTest, ReplacingTheControllerKeepsMatchingValues) {
     EXPECT_EQ(animator.FiredTriggers(), (std::vector<std::string>{"Attack_0"}));
 }
 
+TEST_F(AnimatorTest, SlotsFollowTheControllerAndTheType) {
+    AnimatorParameterSlot speed{"Speed", P::Float}, taken{"Taken", P::Float}, roar{"Roar", P::Trigger};
+    LogCapture log;
+    const int s = speed.In(animator);
+    ASSERT_GE(s, 0);
+    animator.SetFloat(s, 3.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 3.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat(s), 3.0f);
+    EXPECT_EQ(taken.In(animator), -1);  // a bool, not a float
+    EXPECT_EQ(roar.In(animator), -1);
+    // A slot of another type, or out of range, reads 0 and takes nothing.
+    const int kind = animator.ParameterIndex("Kind", P::Int);
+    animator.SetFloat(kind, 9.0f);
+    EXPECT_EQ(animator.GetFloat(kind), 0.0f);
+    EXPECT_EQ(animator.GetInteger("Kind"), 3);
+    animator.SetFloat(99, 1.0f);
+    EXPECT_EQ(animator.GetFloat(-1), 0.0f);
+    EXPECT_TRUE(log.Lines().empty());
+
+    // Another controller with its parameters in another order: the slots move.
+    animator.SetRuntimeAnimatorController(std::make_shared<AnimatorController>(
+        "Other", std::vector<AnimatorParameter>{{"Roar", P::Trigger}, {"Taken", P::Float}, {"Speed", P::Float}}));
+    EXPECT_NE(speed.In(animator), s);
+    EXPECT_FLOAT_EQ(animator.GetFloat(speed.In(animator)), 3.0f);
+    EXPECT_GE(taken.In(animator), 0);
+    EXPECT_EQ(roar.In(animator), 0);
+    animator.SetRuntimeAnimatorController(nullptr);
+    EXPECT_EQ(speed.In(animator), -1);
+}
+
 TEST_F(AnimatorTest, IKPassRunsPerLayerAfterLateUpdatesAndGoalsLastOneEvaluation) {
     std::vector<std::string> trace;
     Hand& hand = go.AddComponent<Hand>();
