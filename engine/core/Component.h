@@ -2,6 +2,7 @@
 // The behaviour attached to a game object. The World calls the protected
 // hooks in the order of the frame (see docs/frame.md); derived components
 // override the ones they need.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,16 @@ class GameObject;
 class Transform;
 class World;
 class Collider;  // engine/physics
+
+// The per-frame hooks, as bits: which of them a component type overrides.
+enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+
+class Component;
+
+// The frame hooks that T overrides (itself or a base below Component). One
+// the engine cannot see (declared private or protected) counts as overridden.
+template <class T>
+constexpr std::uint8_t FrameHooksOf();
 
 class Component : public Object {
 public:
@@ -94,7 +105,37 @@ private:
     bool removed_ = false;  // Destroy(component) was called
     std::uint64_t seq_ = 0;  // creation order
     size_t index_ = 0;       // slot in the World's update list
+    // Frame hooks the component's type overrides: the frame skips the others'
+    // empty bodies. Set by GameObject::AddComponent; all until then.
+    std::uint8_t frameHooks_ = kAllFrameHooks;
 };
+
+namespace frame_hooks {
+using Hook = void (Component::*)();
+// True when T takes the hook from Component itself; false when T or a base
+// overrides it, or when the engine cannot see it.
+template <class T>
+concept KeepsFixedUpdate = requires {
+    { &T::FixedUpdate } -> std::same_as<Hook>;
+};
+template <class T>
+concept KeepsUpdate = requires {
+    { &T::Update } -> std::same_as<Hook>;
+};
+template <class T>
+concept KeepsLateUpdate = requires {
+    { &T::LateUpdate } -> std::same_as<Hook>;
+};
+}  // namespace frame_hooks
+
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    std::uint8_t hooks = 0;
+    if (!frame_hooks::KeepsFixedUpdate<T>) hooks |= kFixedUpdateHook;
+    if (!frame_hooks::KeepsUpdate<T>) hooks |= kUpdateHook;
+    if (!frame_hooks::KeepsLateUpdate<T>) hooks |= kLateUpdateHook;
+    return hooks;
+}
 
 }  // namespace engine
 

@@ -30,6 +30,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 bool GameObject::IsRemoved(const Component& c) { return c.removed_; }
 
+void GameObject::SetFrameHooks(Component& c, std::uint8_t hooks) { c.frameHooks_ = hooks; }
+
 GameObject& GameObject::CreateChild(std::string childName) { return world_->CreateGameObject(std::move(childName), &transform_); }
 
 void GameObject::OnParentChanged() {

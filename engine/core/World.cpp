@@ -407,11 +407,11 @@ void World::RunDueStarts() {
     }
 }
 
-void World::RunComponents(void (Component::*hook)()) {
+void World::RunComponents(void (Component::*hook)(), std::uint8_t bit) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
+        if (c && (c->frameHooks_ & bit) && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
     }
 }
 
@@ -444,7 +444,7 @@ void World::Frame(float unscaledDeltaTime) {
         t.deltaTime = t.fixedDeltaTime;
         t.inFixedStep = true;
         RunDueStarts();
-        RunComponents(&Component::FixedUpdate);
+        RunComponents(&Component::FixedUpdate, kFixedUpdateHook);
         const float step = t.fixedDeltaTime;
         ForEachSystem([step](WorldSystem& s) { s.OnPhysicsStep(step); });
         t.inFixedStep = false;
@@ -453,13 +453,13 @@ void World::Frame(float unscaledDeltaTime) {
     t.deltaTime = frameDt;
     // 4. frame updates
     RunDueStarts();
-    RunComponents(&Component::Update);
+    RunComponents(&Component::Update, kUpdateHook);
     ForEachSystem([](WorldSystem& s) { s.OnUpdate(); });
     // 5. routines and timers, then tweens
     RunTasks();
     ForEachSystem([](WorldSystem& s) { s.OnAfterRoutines(); });
     // 6. late updates, then animators
-    RunComponents(&Component::LateUpdate);
+    RunComponents(&Component::LateUpdate, kLateUpdateHook);
     ForEachSystem([](WorldSystem& s) { s.OnAfterLateUpdate(); });
     // 7. rendering
     ForEachSystem([](WorldSystem& s) { s.OnRender(); });

@@ -202,7 +202,7 @@ private:
     static World& PrototypeWorld();
     void CollectSubtree(GameObject& go, std::vector<Handle<Component>>& out);
     void EraseDeadObjects();
-    void RunComponents(void (Component::*hook)());
+    void RunComponents(void (Component::*hook)(), std::uint8_t bit);
 
     World* previous_ = nullptr;
     bool dormant_ = false;
