@@ -200,16 +200,31 @@ void Animator::Evaluate() {
     const auto& layers = controller->layers();
     for (size_t layer = 0; layer < layers.size(); ++layer) {
         if (!layers[layer].ikPass) continue;
-        std::vector<Handle<Component>> receivers;
-        for (const auto& c : gameObject().components())
-            if (c->isActiveAndEnabled() && dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers.emplace_back(c.get());
+        RefreshReceivers();
+        std::vector<Receiver> receivers;
+        for (const Receiver& r : receivers_)
+            if (const Component* c = r.component.Get(); c && c->isActiveAndEnabled()) receivers.push_back(r);
         inIKPass_ = true;
-        for (const Handle<Component>& h : receivers)
-            if (Component* c = h.Get(); c && c->isActiveAndEnabled())
-                dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(static_cast<int>(layer));
+        for (const Receiver& r : receivers)
+            if (const Component* c = r.component.Get(); c && c->isActiveAndEnabled())
+                r.receiver->OnAnimatorIK(static_cast<int>(layer));
         if (!line->alive) return;
         inIKPass_ = false;
         if (!isActiveAndEnabled()) return;
+    }
+}
+
+void Animator::RefreshReceivers() {
+    const auto& components = gameObject().components();
+    const bool same = components.size() == seen_.size() &&
+                      std::equal(components.begin(), components.end(), seen_.begin(),
+                                 [](const auto& c, const Handle<Component>& h) { return h.Get() == c.get(); });
+    if (same) return;
+    seen_.clear();
+    receivers_.clear();
+    for (const auto& c : components) {
+        seen_.emplace_back(c.get());
+        if (auto* r = dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers_.push_back({c.get(), r});
     }
 }
 

@@ -121,6 +121,16 @@ private:
     AnimatorIKGoalState* GoalForWrite(AvatarIKGoal goal);
     const AnimatorIKGoalState& Goal(AvatarIKGoal goal) const;
 
+    // The object's components as last seen, and those among them that take
+    // IK callbacks: a component list that has not changed is not cast again.
+    struct Receiver {
+        Handle<Component> component;
+        AnimatorIKReceiver* receiver;
+    };
+    void RefreshReceivers();
+    std::vector<Handle<Component>> seen_;
+    std::vector<Receiver> receivers_;
+
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
     std::vector<std::string> fired_;

@@ -206,6 +206,29 @@ TEST_F(AnimatorTest, IKPassRunsPerLayerAfterLateUpdatesAndGoalsLastOneEvaluation
     EXPECT_EQ(trace, (std::vector<std::string>{"late"}));
 }
 
+// The receivers are remembered between evaluations: ones added or removed
+// later must be heard, or no longer, from the next pass on.
+TEST_F(AnimatorTest, ReceiversAddedOrRemovedLaterAreSeen) {
+    std::vector<std::string> trace;
+    Hand& first = go.AddComponent<Hand>();
+    first.trace = &trace;
+    world.Frame(0.02f);
+    std::vector<std::string> second;
+    Hand& added = go.AddComponent<Hand>();
+    added.trace = &second;
+    trace.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late", "ik1", "ik2"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"late", "ik1", "ik2"}));
+    world.Destroy(first);
+    world.Frame(0.02f);  // removed at the end of this frame
+    trace.clear();
+    second.clear();
+    world.Frame(0.02f);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(second, (std::vector<std::string>{"late", "ik1", "ik2"}));
+}
+
 TEST(AnimatorIK, ReceiverMayRemoveTheAnimatorsObjectAtOnce) {
     struct Remover : Component, AnimatorIKReceiver {
         int calls = 0;
