@@ -125,8 +125,6 @@ void World::RegisterComponent(Component& c) {
     if (dormant_) return;
     c.index_ = components_.size();
     components_.push_back(&c);
-    for (TypedSlot& slot : typed_)
-        if (void* t = slot.cast(&c)) slot.entries.push_back({Handle<Component>(&c), t});
     if (buildDepth_ > 0) {
         buildComponents_.emplace_back(&c);
         return;
@@ -135,16 +133,20 @@ void World::RegisterComponent(Component& c) {
 }
 
 const std::vector<World::TypedEntry>& World::TypedList(std::type_index type, TypedCast cast) const {
-    for (TypedSlot& slot : typed_) {
-        if (slot.type != type) continue;
-        std::erase_if(slot.entries, [](const TypedEntry& e) { return !e.component; });
-        return slot.entries;
-    }
-    TypedSlot& slot = typed_.emplace_back(TypedSlot{type, cast, {}});
-    for (Component* c : components_)
-        if (c)
-            if (void* t = cast(c)) slot.entries.push_back({Handle<Component>(c), t});
-    return slot.entries;
+    TypedSlot* slot = nullptr;
+    for (TypedSlot& s : typed_)
+        if (s.type == type) slot = &s;
+    if (!slot) slot = &typed_.emplace_back(TypedSlot{type, cast, {}, 0});
+    std::erase_if(slot->entries, [](const TypedEntry& e) { return !e.component; });
+    // Components join at the end of the list in creation order: only those
+    // made since the last query are cast (removed ones are gone already).
+    size_t from = components_.size();
+    while (from > 0 && (!components_[from - 1] || components_[from - 1]->seq_ > slot->seenSeq)) --from;
+    for (size_t i = from; i < components_.size(); ++i)
+        if (Component* c = components_[i])
+            if (void* t = slot->cast(c)) slot->entries.push_back({Handle<Component>(c), t});
+    slot->seenSeq = nextSeq_ - 1;
+    return slot->entries;
 }
 
 void World::RefreshActivation(GameObject& go) {
@@ -288,17 +290,18 @@ void World::EraseDeadObjects() {
 }
 
 void World::RemovePending() {
-    for (size_t i = 0; i < timedDestroys_.size();) {
-        TimedDestroy& td = timedDestroys_[i];
-        if (!td.target) {
-            timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (frameTime_ >= td.at) {
-            Destroy(*td.target);
-            timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
+    // One pass in order: the due ones are marked, the rest close up behind.
+    size_t kept = 0;
+    for (TimedDestroy& td : timedDestroys_) {
+        if (!td.target) continue;
+        if (frameTime_ < td.at) {
+            if (&timedDestroys_[kept] != &td) timedDestroys_[kept] = std::move(td);
+            ++kept;
+            continue;
         }
+        Destroy(*td.target);
     }
+    timedDestroys_.resize(kept);
     // Hooks that run during removal may destroy more; those go in the same frame.
     for (int pass = 0; pass < 64 && (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()); ++pass) {
         const std::vector<Handle<Component>> comps = std::exchange(pendingComponentRemoval_, {});

@@ -179,6 +179,7 @@ private:
         std::type_index type;
         TypedCast cast;
         std::vector<TypedEntry> entries;  // creation order; removed ones dropped at the next query
+        std::uint64_t seenSeq;            // the last creation number cast
     };
     // The live components of a type, in creation order (made on first use).
     const std::vector<TypedEntry>& TypedList(std::type_index type, TypedCast cast) const;
