@@ -30,7 +30,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 bool GameObject::IsRemoved(const Component& c) { return c.removed_; }
 
-void GameObject::SetFrameHooks(Component& c, std::uint8_t hooks) { c.frameHooks_ = hooks; }
+void GameObject::SetHooks(Component& c, std::uint16_t hooks) { c.hooks_ = hooks; }
 
 GameObject& GameObject::CreateChild(std::string childName) { return world_->CreateGameObject(std::move(childName), &transform_); }
 

@@ -15,7 +15,7 @@ namespace engine {
 class Component;
 class World;
 template <class T>
-constexpr std::uint8_t FrameHooksOf();  // engine/core/Component.h
+constexpr std::uint16_t HooksOf();  // engine/core/Component.h
 
 class GameObject : public Object {
 public:
@@ -47,7 +47,7 @@ public:
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        SetFrameHooks(ref, FrameHooksOf<T>());
+        SetHooks(ref, HooksOf<T>());
         Attach(std::move(c));
         return ref;
     }
@@ -105,7 +105,7 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     static bool IsRemoved(const Component& c);
-    static void SetFrameHooks(Component& c, std::uint8_t hooks);
+    static void SetHooks(Component& c, std::uint16_t hooks);
     void OnParentChanged();
 
     World* world_;

@@ -410,11 +410,11 @@ void World::RunDueStarts() {
     }
 }
 
-void World::RunComponents(void (Component::*hook)(), std::uint8_t bit) {
+void World::RunComponents(void (Component::*hook)(), Hook bit) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && (c->frameHooks_ & bit) && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
+        if (c && (c->hooks_ & bit) && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
     }
 }
 

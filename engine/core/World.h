@@ -203,7 +203,7 @@ private:
     static World& PrototypeWorld();
     void CollectSubtree(GameObject& go, std::vector<Handle<Component>>& out);
     void EraseDeadObjects();
-    void RunComponents(void (Component::*hook)(), std::uint8_t bit);
+    void RunComponents(void (Component::*hook)(), Hook bit);
 
     World* previous_ = nullptr;
     bool dormant_ = false;

@@ -568,10 +568,20 @@ void PhysicsWorld::DispatchContactEvents() {
 // Hands one contact event to every enabled component on `self`'s side.
 void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, Phase phase) {
     void (Component::*hook)(Collider&) = nullptr;
+    Hook bit = kAllHooks;
     switch (phase) {
-        case Phase::Enter: hook = trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter; break;
-        case Phase::Stay: hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay; break;
-        case Phase::Exit: hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit; break;
+        case Phase::Enter:
+            hook = trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter;
+            bit = trigger ? kTriggerEnterHook : kCollisionEnterHook;
+            break;
+        case Phase::Stay:
+            hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay;
+            bit = trigger ? kTriggerStayHook : kCollisionStayHook;
+            break;
+        case Phase::Exit:
+            hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit;
+            bit = trigger ? kTriggerExitHook : kCollisionExitHook;
+            break;
     }
     // Held weakly: a collider moved off its body keeps that body, so the
     // body's object may be removed at once while the collider lives on.
@@ -584,7 +594,7 @@ void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, 
             GameObject* side = held.Get();
             if (!side || k >= side->components().size()) break;
             Component* c = side->components()[k].get();
-            if (c->isActiveAndEnabled()) (c->*hook)(other);
+            if (c->Overrides(bit) && c->isActiveAndEnabled()) (c->*hook)(other);
         }
     }
 }

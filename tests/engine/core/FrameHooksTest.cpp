@@ -1,5 +1,5 @@
-// The frame skips the per-frame hooks a component type does not override; it
-// must never skip one that is, wherever the override sits.
+// The frame and the contact delivery skip the hooks a component type does
+// not override; they must never skip one that is, wherever the override sits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,12 +29,17 @@ struct Overloaded : Component {
     void Update(int n) { updates += n; }
 };
 
-static_assert(FrameHooksOf<Plain>() == 0);
-static_assert(FrameHooksOf<Updating>() == kUpdateHook);
-static_assert(FrameHooksOf<Below>() == kUpdateHook);
+static_assert(HooksOf<Plain>() == 0);
+static_assert(HooksOf<Updating>() == kUpdateHook);
+static_assert(HooksOf<Below>() == kUpdateHook);
 // Out of the engine's sight, or ambiguous: counted as overridden.
-static_assert(FrameHooksOf<Hidden>() == (kFixedUpdateHook | kLateUpdateHook));
-static_assert(FrameHooksOf<Overloaded>() & kUpdateHook);
+static_assert(HooksOf<Hidden>() == (kFixedUpdateHook | kLateUpdateHook));
+static_assert(HooksOf<Overloaded>() & kUpdateHook);
+struct Touching : Component {
+    void OnTriggerEnter(Collider&) override {}
+    void OnCollisionExit(Collider&) override {}
+};
+static_assert(HooksOf<Touching>() == (kTriggerEnterHook | kCollisionExitHook));
 
 }  // namespace
 
