@@ -2,6 +2,7 @@
 // The behaviour attached to a game object. The World calls the protected
 // hooks in the order of the frame (see docs/frame.md); derived components
 // override the ones they need.
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,10 @@ enum Hook : std::uint16_t {
     kCollisionExitHook = 1 << 8,
     kAllHooks = (1 << 9) - 1,
 };
+
+// The hooks the frame runs over every component, in the order of their
+// update lists (World).
+inline constexpr std::array<Hook, 3> kFrameHooks{kFixedUpdateHook, kUpdateHook, kLateUpdateHook};
 
 class Component;
 
@@ -119,6 +124,7 @@ private:
     bool removed_ = false;  // Destroy(component) was called
     std::uint64_t seq_ = 0;  // creation order
     size_t index_ = 0;       // slot in the World's update list
+    std::array<size_t, kFrameHooks.size()> hookIndex_{};  // slots in its frame hook lists
     // Hooks the component's type overrides: the frame and the contact
     // delivery skip the others' empty bodies. Set by GameObject::AddComponent.
     std::uint16_t hooks_ = kAllHooks;

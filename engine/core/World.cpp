@@ -125,6 +125,11 @@ void World::RegisterComponent(Component& c) {
     if (dormant_) return;
     c.index_ = components_.size();
     components_.push_back(&c);
+    for (size_t h = 0; h < kFrameHooks.size(); ++h)
+        if (c.Overrides(kFrameHooks[h])) {
+            c.hookIndex_[h] = frameHookLists_[h].size();
+            frameHookLists_[h].push_back(&c);
+        }
     if (buildDepth_ > 0) {
         buildComponents_.emplace_back(&c);
         return;
@@ -262,9 +267,7 @@ void World::RemoveTree(GameObject& root) {
         if (GameObject* go = h.Get())
             for (auto& owned : go->components_) {
                 Component* c = owned.get();
-                if (!dormant_ && c->index_ < components_.size() && components_[c->index_] == c)
-                    components_[c->index_] = nullptr;
-                componentsDirty_ = true;
+                if (!dormant_) Unlist(*c);
                 c->KillLifeline();
             }
     for (auto& h : objects)
@@ -316,8 +319,7 @@ void World::RemovePending() {
             }
             if (line->alive && c->awakened_) EndComponent(*c);
             if (!line->alive) continue;
-            if (c->index_ < components_.size() && components_[c->index_] == c) components_[c->index_] = nullptr;
-            componentsDirty_ = true;
+            Unlist(*c);
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -328,11 +330,27 @@ void World::RemovePending() {
     CompactComponents();
 }
 
+// Takes a removed component out of the update lists (its slots read as
+// none until the end of the frame closes them up).
+void World::Unlist(Component& c) {
+    if (c.index_ < components_.size() && components_[c.index_] == &c) components_[c.index_] = nullptr;
+    for (size_t h = 0; h < kFrameHooks.size(); ++h) {
+        std::vector<Component*>& list = frameHookLists_[h];
+        if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) list[c.hookIndex_[h]] = nullptr;
+    }
+    componentsDirty_ = true;
+}
+
 void World::CompactComponents() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
+    for (size_t h = 0; h < kFrameHooks.size(); ++h) {
+        std::vector<Component*>& list = frameHookLists_[h];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = i;
+    }
 }
 
 // --- scenes ------------------------------------------------------------------
@@ -410,11 +428,13 @@ void World::RunDueStarts() {
     }
 }
 
-void World::RunComponents(void (Component::*hook)(), Hook bit) {
-    const size_t count = components_.size();
+void World::RunComponents(void (Component::*hook)(), size_t list) {
+    // Components added by a hook wait for the next pass.
+    const std::vector<Component*>& components = frameHookLists_[list];
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && (c->hooks_ & bit) && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
+        Component* c = components[i];
+        if (c && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
     }
 }
 
@@ -447,7 +467,7 @@ void World::Frame(float unscaledDeltaTime) {
         t.deltaTime = t.fixedDeltaTime;
         t.inFixedStep = true;
         RunDueStarts();
-        RunComponents(&Component::FixedUpdate, kFixedUpdateHook);
+        RunComponents(&Component::FixedUpdate, 0);
         const float step = t.fixedDeltaTime;
         ForEachSystem([step](WorldSystem& s) { s.OnPhysicsStep(step); });
         t.inFixedStep = false;
@@ -456,13 +476,13 @@ void World::Frame(float unscaledDeltaTime) {
     t.deltaTime = frameDt;
     // 4. frame updates
     RunDueStarts();
-    RunComponents(&Component::Update, kUpdateHook);
+    RunComponents(&Component::Update, 1);
     ForEachSystem([](WorldSystem& s) { s.OnUpdate(); });
     // 5. routines and timers, then tweens
     RunTasks();
     ForEachSystem([](WorldSystem& s) { s.OnAfterRoutines(); });
     // 6. late updates, then animators
-    RunComponents(&Component::LateUpdate, kLateUpdateHook);
+    RunComponents(&Component::LateUpdate, 2);
     ForEachSystem([](WorldSystem& s) { s.OnAfterLateUpdate(); });
     // 7. rendering
     ForEachSystem([](WorldSystem& s) { s.OnRender(); });

@@ -2,6 +2,7 @@
 // The running scene graph and its frame loop. One World is current at a time
 // (tests make their own); game code reaches it through World::Current() or
 // the free functions below. See docs/frame.md for the order of one frame.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,7 +204,9 @@ private:
     static World& PrototypeWorld();
     void CollectSubtree(GameObject& go, std::vector<Handle<Component>>& out);
     void EraseDeadObjects();
-    void RunComponents(void (Component::*hook)(), Hook bit);
+    // The components of frame hook list `list` (kFrameHooks) that run, in creation order.
+    void RunComponents(void (Component::*hook)(), size_t list);
+    void Unlist(Component& c);
 
     World* previous_ = nullptr;
     bool dormant_ = false;
@@ -214,6 +217,8 @@ private:
     std::vector<Handle<Component>> buildComponents_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once removed
+    // Per frame hook, the components whose type overrides it, the same way.
+    std::array<std::vector<Component*>, kFrameHooks.size()> frameHookLists_;
     std::vector<Handle<Component>> pendingStarts_;
     // Handles, since an immediate destroy may remove a marked object first.
     std::vector<Handle<GameObject>> pendingRemoval_;
