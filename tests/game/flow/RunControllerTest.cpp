@@ -33,6 +33,7 @@
 #include "kit/templates/DataBase.h"
 #include "kit/templates/EffectSpawner.h"
 #include "kit/util/Helpers.h"
+#include "support/DataFolder.h"
 
 using namespace engine;
 using namespace Harrowmere;
@@ -57,8 +58,7 @@ struct Strike : Component {
 class RunScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test_support::TestTempPath("run");
         std::filesystem::remove_all(dir);
         Platform::SetPersistentDataPath(dir.string());
         TearDown();
