@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/LevelDump.h"
 #include "app/Options.h"
+#include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
@@ -24,25 +25,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFolderInUse = 3;
 
-// Headless frames take exactly the fixed frame time, all of it on the CPU:
-// what the performance scaler measures stays deterministic.
-class SimulatedFrameTiming final : public engine::FrameTimingSource {
-public:
-    explicit SimulatedFrameTiming(float frameTime) : frameMs_(frameTime * 1000.0) {}
-    void Capture() override { captured_ = captured_ < 2 ? captured_ + 1 : 2; }
-    unsigned GetLatest(unsigned count, engine::FrameTiming* out) override {
-        const unsigned n = count < captured_ ? count : captured_;
-        for (unsigned i = 0; i < n; ++i) out[i] = {frameMs_, 0.0};
-        return n;
-    }
-
-private:
-    double frameMs_;
-    unsigned captured_ = 0;
-};
-
 int RunHeadless(const app::AppOptions& options) {
-    SimulatedFrameTiming timing(options.frameTime);
+    app::SimulatedFrameTiming timing(options.frameTime);
     engine::FrameTimingManager::SetSource(&timing);
     engine::World world;
     std::string error;
