@@ -23,6 +23,15 @@ namespace {
 constexpr Vector2 kFigures{860.0f, 500.0f};
 constexpr float kFiguresY = 330.0f;  // the panel's bottom, above the next button
 constexpr float kRowHeight = 96.0f;
+// Behind the titles: the win rig puts the squad and the pale arena floor
+// there, and gold or red letters on it read faintly at 540 x 960.
+constexpr Color kBand{0.10f, 0.13f, 0.26f, 0.6f};
+
+void TitleBand(World& world, Transform& group, float top, float height) {
+    const Vector2 size{1020.0f, height};
+    ui::RectTransform& band = I::Element(world, group, "TitleBand", {0.5f, 1.0f}, {0.0f, top}, size);
+    I::Picture(band, UiArt::Panel(size, 50.0f, false), kBand);
+}
 
 // A row of the figures: the caption on the left, a coin and the figure on the right.
 ui::Text& Row(World& world, Transform& panel, const char* name, float y, std::string_view caption, int size) {
@@ -42,6 +51,7 @@ void BuildWin(const Canvas& c, Transform& screen) {
     Transform& g = group.transform();
     c.ui.winGroup = &group.gameObject();
 
+    TitleBand(c.world, g, -180.0f, 260.0f);
     ui::RectTransform& title = I::Element(c.world, g, "Title", {0.5f, 1.0f}, {0.0f, -200.0f}, {960.0f, 110.0f});
     I::LocalisedLabel(c.world, title.transform(), "Text", Look::kTitle, Labels::WinTitle, true).SetColor(Look::kGold);
     ui::RectTransform& done = I::Element(c.world, g, "Completed", {0.5f, 1.0f}, {0.0f, -320.0f}, {1000.0f, 100.0f});
@@ -71,6 +81,7 @@ void BuildLose(const Canvas& c, Transform& screen) {
     ui::RectTransform& group = I::Stretch(c.world, screen, "LoseGroup");
     Transform& g = group.transform();
     c.ui.loseGroup = &group.gameObject();
+    TitleBand(c.world, g, -240.0f, 190.0f);
     ui::RectTransform& title = I::Element(c.world, g, "Title", {0.5f, 1.0f}, {0.0f, -260.0f}, {960.0f, 150.0f});
     I::LocalisedLabel(c.world, title.transform(), "Text", 120, Labels::LoseTitle, true).SetColor(Look::kLose);
     ui::Button& restart = I::TextButton(c.world, g, Controls::kRestart, {0.5f, 0.0f}, {0.0f, Look::kMainButtonY},
