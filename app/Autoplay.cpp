@@ -1,8 +1,10 @@
 #include "app/Autoplay.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/core/World.h"
+#include "engine/platform/ProcessMemory.h"
 #include "game/combat/Soldier.h"
 #include "game/flow/LevelController.h"
 #include "kit/progress/GameController.h"
@@ -24,12 +26,30 @@ std::string ToJson(const RunRecord& run) {
     return buf;
 }
 
-int RunAutoplay(engine::World& world, const AppOptions& options) {
-    Autoplay autoplay(options.levels > 0 ? options.levels : 1, options.frameTime);
-    autoplay.onRun = [](const RunRecord& run) {
-        std::printf("%s\n", ToJson(run).c_str());
+std::function<void(const RunRecord&)> RunLinePrinter(const AppOptions& options) {
+    if (!options.stats)
+        return [](const RunRecord& run) {
+            std::printf("%s\n", ToJson(run).c_str());
+            std::fflush(stdout);
+        };
+    engine::ProcessMemory::ResetPeak();
+    return [since = std::chrono::steady_clock::now()](const RunRecord& run) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = std::chrono::duration<double>(now - since).count();
+        since = now;
+        const engine::ProcessMemory::Use memory = engine::ProcessMemory::Read().value_or(engine::ProcessMemory::Use{});
+        engine::ProcessMemory::ResetPeak();
+        std::string line = ToJson(run);
+        line.pop_back();  // the closing brace
+        std::printf("%s,\"wallSeconds\":%.4f,\"peakRssKb\":%ld,\"rssKb\":%ld}\n", line.c_str(), wall, memory.peakKb,
+                    memory.residentKb);
         std::fflush(stdout);
     };
+}
+
+int RunAutoplay(engine::World& world, const AppOptions& options) {
+    Autoplay autoplay(options.levels > 0 ? options.levels : 1, options.frameTime);
+    autoplay.onRun = RunLinePrinter(options);
     while (!autoplay.Done()) {
         autoplay.BeforeFrame(world);
         world.Frame(options.frameTime);

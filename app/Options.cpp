@@ -42,6 +42,7 @@ std::string Usage() {
            "  --start-level L       with --autoplay: set the saved level index to L first\n"
            "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
            "  --range-boss          firing range: a boss joins them\n"
+           "  --trace-saves FILE    a line in FILE for every save that reached the disk\n"
            "  --help                this text\n";
 }
 
@@ -88,6 +89,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a name");
             o.scene = v;
+        } else if (a == "--trace-saves") {
+            if (!value(v) || v.empty()) return fail("--trace-saves needs a file");
+            o.traceSaves = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;

@@ -11,6 +11,7 @@
 
 #include <stb_image_write.h>
 
+#include "app/Autoplay.h"
 #include "app/Startup.h"
 #include "content/Showcase.h"
 #include "engine/audio/AudioOutput.h"
@@ -21,6 +22,7 @@
 #include "engine/desktop/SdlAudio.h"
 #include "engine/desktop/Window.h"
 #include "engine/platform/IoResult.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/android/EmulatedAndroid.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
@@ -75,7 +77,8 @@ int RunDesktop(const AppOptions& options) {
 
 static int RunWindowed(const AppOptions& options) {
     using namespace engine;
-    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty();
+    // The bot's runs are scripted too: fixed frame times, so the game plays as headless.
+    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty() || options.autoplay;
     long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
 
@@ -115,9 +118,15 @@ static int RunWindowed(const AppOptions& options) {
 
         World world;
         world.GetSystem<RenderSystem>();
-        // The window opens on the showcase until the game's own screens exist.
+        // The window opens on the showcase until the game's own screens exist;
+        // the bot plays the game scene.
         AppOptions startOptions = options;
-        if (startOptions.scene.empty()) startOptions.scene = Harrowmere::Content::kShowcaseScene;
+        if (startOptions.scene.empty() && !options.autoplay) startOptions.scene = Harrowmere::Content::kShowcaseScene;
+        std::optional<Autoplay> autoplay;
+        if (options.autoplay) {
+            autoplay.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
+            autoplay->onRun = RunLinePrinter(options);
+        }
         if (!RunStartup(world, startOptions, error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
             return 2;
@@ -127,14 +136,16 @@ static int RunWindowed(const AppOptions& options) {
         long long rendered = 0;
         bool shotTaken = false;
         Clock::time_point last = Clock::now();
-        while (frames < 0 || rendered < frames) {
+        while ((frames < 0 || rendered < frames) && !(autoplay && autoplay->Done())) {
             const Clock::time_point start = Clock::now();
             const float real = std::chrono::duration<float>(start - last).count();
             last = start;
             if (!pump.Pump(world)) break;
             renderer.SetDrawableSize(window.drawableWidth(), window.drawableHeight());
             renderer.BeginFrame();
+            if (autoplay) autoplay->BeforeFrame(world);
             world.Frame(scripted ? options.frameTime : (rendered == 0 ? 1.0f / 60.0f : real));
+            if (autoplay) autoplay->AfterFrame();
             ++rendered;
             if (!options.screenshot.empty() && rendered == frames) {
                 shotTaken = true;
@@ -176,12 +187,12 @@ static int RunWindowed(const AppOptions& options) {
             std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
                         "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"
                         "\"swapMedianMs\":%.3f,\"gpuTimer\":%s,"
-                        "\"renderer\":\"%s\",\"tier\":%d}\n",
+                        "\"renderer\":\"%s\",\"tier\":%d,\"peakRssKb\":%ld}\n",
                         rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5),
                         Percentile(gpu, 0.95), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(render, 0.5),
                         Percentile(swap, 0.5),
                         renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
-                        Graphics::activeTier());
+                        Graphics::activeTier(), ProcessMemory::ProcessPeakKb());
         }
     }
     return code;

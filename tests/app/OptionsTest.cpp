@@ -35,7 +35,7 @@ TEST(Options, BadCommandLinesAreRefused) {
         {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--headless"},
         // The range's options go with the range, within its zombie cap.
         {"--range-boss"}, {"--scene", "Showcase", "--range-zombies", "3"}, {"--scene", "Range", "--range-zombies", "501"},
-        {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"},
+        {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"}, {"--trace-saves"},
     };
     for (const auto& args : bad) {
         const auto r = ParseOptions(args);
