@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Session.h"
 #include "engine/core/World.h"
 #include "engine/platform/ProcessMemory.h"
 #include "game/combat/Soldier.h"
@@ -66,7 +67,7 @@ void Autoplay::BeforeFrame(engine::World& world) {
             Begin();
             break;
         case Phase::Play:
-            if (static_cast<double>(run_.frames) * frameTime_ >= kMaxRunSeconds) GameController::GameOver(false);
+            if (static_cast<double>(run_.frames) * frameTime_ >= kMaxRunSeconds) Issue(SessionCommand::GiveUp);
             break;
         case Phase::Finish:
             break;
@@ -94,9 +95,9 @@ void Autoplay::AfterFrame() {
             if (--runsLeft_ <= 0) break;
             // As the end screen's buttons do: the next level after a win, the same one after a loss.
             if (run_.won)
-                GameController::Next();
+                Issue(SessionCommand::Next);
             else
-                GameController::RestartGame();
+                Issue(SessionCommand::RestartGame);
             break;
     }
 }
@@ -107,7 +108,7 @@ void Autoplay::Begin() {
     run_.coinsBefore = GameController::Coins();
     seen_.clear();
     for (const Soldier* s : Soldier::TakenSoldiers()) seen_.insert(s->GetLifeline());
-    GameController::StartGame();
+    Issue(SessionCommand::StartGame);
     phase_ = Phase::Play;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "app/Startup.h"
+#include "content/Boot.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -280,6 +281,7 @@ int RunLevelDump(const AppOptions& options) {
     AppOptions run = options;
     run.dataDir = dir.string();
     run.startLevel = options.dumpLevel;
+    run.scene = Harrowmere::Content::kGameScene;
     std::string json, error;
     {
         engine::World world;

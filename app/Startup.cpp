@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "content/Boot.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "content/Range.h"
@@ -17,6 +18,10 @@
 #include "kit/text/LanguageManager.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
+#include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
+#include "kit/services/Services.h"
+#include "game/inventory/Inventory.h"
 
 namespace app {
 
@@ -94,7 +99,8 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     Harrowmere::Content::Range::SetOptions(
         {options.rangeZombies >= 0 ? options.rangeZombies : Harrowmere::Content::Range::kDefaultZombies, options.rangeBoss});
 
-    int scene = 0;
+    const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    int scene = boot;
     if (!options.scene.empty()) {
         scene = world.SceneIndexByName(options.scene);
         if (scene < 0) {
@@ -107,12 +113,33 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     DataBase::Init();
     SaveLoad::Init();
     if (options.startLevel >= 0) StartAtLevel(options.startLevel);
-    world.LoadSceneNow(scene);
+    // The boot scene's services come up first, in every start; a scene named
+    // on the command line follows at once, in place of the boot's switch.
+    world.LoadSceneNow(boot);
+    if (scene != boot) world.LoadSceneNow(scene);
     // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
+}
+
+void FinishBoot(engine::World& world, float frameTime) {
+    const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    // Its switcher waits no time: one frame, but never a hang on a changed boot.
+    for (int i = 0; i < kMaxBootFrames && world.ActiveSceneIndex() == boot; ++i) world.Frame(frameTime);
+}
+
+void ResetStartupForTests() {
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    Harrowmere::Inventory::ResetForTests();
+    LanguageManager::ResetForTests();
+    Settings::ResetForTests();
+    DataBase::ResetForTests();
+    Services::ResetForTests();
+    NotificationManager::ResetForTests();
+    Performancer::ResetForTests();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

@@ -1,7 +1,7 @@
 #include "content/Content.h"
 
+#include "content/Boot.h"
 #include "content/CombatEffects.h"
-#include "content/CombatSounds.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
 #include "content/LevelPreview.h"
@@ -10,6 +10,7 @@
 #include "content/Range.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
+#include "content/Sounds.h"
 #include "content/Soldiers.h"
 #include "content/Zombies.h"
 #include "engine/audio/AudioMixer.h"
@@ -34,8 +35,8 @@ void RegisterMixer() {
 void RegisterResources() {
     RegisterLanguages();
     RegisterMixer();
+    RegisterSounds();  // before everything that holds clips
     RegisterLayers();
-    RegisterCombatSounds();
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
@@ -43,7 +44,8 @@ void RegisterResources() {
 }
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene("Game", BuildGameScene);
+    world.RegisterScene(kBootScene, BuildBootScene);
+    world.RegisterScene(kGameScene, BuildGameScene);
     RegisterShowcase(world);
     RegisterRange(world);
     RegisterLineup(world);

@@ -1,5 +1,7 @@
 #include "content/RunScreen.h"
 
+#include "content/Sounds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/GameUI.h"
+#include "kit/feedback/SoundContainer.h"
 #include "kit/input/Joy.h"
 
 namespace Harrowmere::Content {
@@ -87,7 +90,7 @@ Joy& BuildJoystick(World& world, Transform& root) {
 
     Joy& joy = area.gameObject().AddComponent<Joy>();
     joy.constrained = false;
-    joy.maxDist = kJoyMaxDist;
+    joy.continuous = false;
     joy.movable = &knob.gameObject();
     joy.background = &ring.gameObject();
     JoyLook& look = area.gameObject().AddComponent<JoyLook>();
@@ -119,9 +122,12 @@ GameUI& BuildRunScreen(World& world) {
     Transform& root = canvasGo.transform();
     Joy& joy = BuildJoystick(world, root);
     ui::Image& progress = BuildProgressBar(world, root);
+    auto& sounds = canvasGo.AddComponent<Oskvane::GameKit::SoundContainer>();
+    sounds.SetSounds(ScreenSoundBank());
     GameUI& ui = canvasGo.AddComponent<GameUI>();
     ui.joy = &joy;
     ui.progress = &progress;
+    ui.soundContainer = &sounds;
     return ui;
 }
 

@@ -11,9 +11,6 @@
 #include "game/flow/LevelController.h"
 #include "game/level/Generator.h"
 #include "game/flow/SquadFromInventory.h"
-#include "kit/services/NotificationManager.h"
-#include "kit/services/Performancer.h"
-#include "kit/services/Services.h"
 
 namespace Harrowmere::Content {
 
@@ -45,29 +42,20 @@ public:
     }
 };
 
-void BuildServices(World& world) {
-    world.CreateGameObject("Services").AddComponent<Oskvane::GameKit::Services>();
-    auto& notifications = world.CreateGameObject("NotificationManager").AddComponent<Oskvane::GameKit::NotificationManager>();
-    notifications.id = "harrowmere_reminders";
-    world.CreateGameObject("Performancer").AddComponent<Oskvane::GameKit::Performancer>();
-}
-
 }  // namespace
 
 void BuildGameScene(World& world) {
-    // 1. Services that outlive the scene.
-    BuildServices(world);
-    // 2. Light, fog and the camera.
+    // 1. Light, fog and the camera.
     BuildDaylight(world).gameObject().AddComponent<FollowCamera>();
-    // 3. The level: the generator, the track's end with the arena, the scenery.
+    // 2. The level: the generator, the track's end with the arena, the scenery.
     const LevelObjects level = BuildLevel(world);
-    // 4. The run controller; created before the squad's builder, so that its
+    // 3. The run controller; created before the squad's builder, so that its
     //    first load and its reaction to Pre come before the squad is built.
     LevelController& controller = world.CreateGameObject("LevelController").AddComponent<LevelController>();
     controller.generator = level.generator;
-    // 5. The run screen's joystick and progress bar.
+    // 4. The run screen's joystick and progress bar.
     BuildRunScreen(world);
-    // 6. The squad, from the saved grid (until the grid view exists).
+    // 5. The squad, from the saved grid (until the grid view exists).
     world.CreateGameObject("Squad").AddComponent<SquadFromInventory>();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/InputRecorder.h"
+
 #include <array>
 
 namespace engine {
@@ -16,7 +18,11 @@ InputState& S() {
     return s;
 }
 size_t Idx(Key k) { return static_cast<size_t>(k); }
+InputRecorder* gRecorder = nullptr;
 }  // namespace
+
+void Input::SetRecorder(InputRecorder* recorder) { gRecorder = recorder; }
+InputRecorder* Input::Recorder() { return gRecorder; }
 
 bool Input::GetKey(Key k) { return S().held[Idx(k)]; }
 bool Input::GetKeyDown(Key k) { return S().down[Idx(k)]; }
@@ -29,6 +35,7 @@ Vector2 Input::screenSize() { return S().screen; }
 const std::vector<PointerEvent>& Input::PointerEvents() { return S().events; }
 
 void Input::FeedKey(Key k, bool isDown) {
+    if (gRecorder) gRecorder->OnKey(k, isDown);
     auto& s = S();
     if (isDown && !s.held[Idx(k)]) s.down[Idx(k)] = true;
     if (!isDown && s.held[Idx(k)]) s.up[Idx(k)] = true;
@@ -36,6 +43,7 @@ void Input::FeedKey(Key k, bool isDown) {
 }
 
 void Input::FeedPointer(const Vector2& position, bool isDown) {
+    if (gRecorder) gRecorder->OnPointer(position, isDown);
     auto& s = S();
     s.pointer = position;
     if (isDown && !s.pointerHeld) {
@@ -51,7 +59,10 @@ void Input::FeedPointer(const Vector2& position, bool isDown) {
 }
 
 void Input::FeedPointerMove(const Vector2& position) { FeedPointer(position, S().pointerHeld); }
-void Input::SetScreenSize(const Vector2& size) { S().screen = size; }
+void Input::SetScreenSize(const Vector2& size) {
+    if (gRecorder && size != S().screen) gRecorder->OnScreenSize(size);
+    S().screen = size;
+}
 
 void Input::EndFrame() {
     auto& s = S();
