@@ -221,8 +221,7 @@ int RunDesktop(const AppOptions& options) {
 
 static int RunWindowed(const AppOptions& options) {
     using namespace engine;
-    // The bot's runs are scripted too: fixed frame times, so the game plays as headless.
-    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty() || options.autoplay;
+    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty();
     long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
 
