@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -30,64 +31,101 @@ using Oskvane::GameKit::GameStates;
 
 namespace {
 
-// The squad's top sideways speed (units per second at full deflection).
-constexpr float kSteerSpeed = 0.7f;
-// Room kept between a soldier's centre and a wall it passes.
-constexpr float kClearance = 0.45f;
+// The run screen's stick reads a swipe: the squad moves sideways at
+// kSteerPerPixel units per second for every pixel the finger moved in the
+// last frame. The bot swipes at most kSteerSpeed, as a calm thumb does.
+constexpr float kSteerPerPixel = 0.7f;
+constexpr float kSteerSpeed = 5.0f;
+// The stick's smoothing and the squad's reaction lag the steering by about this.
+constexpr float kSteerLag = 0.15f;
+// The finger stays this far inside the screen's edges; it lifts and presses again there.
+constexpr float kEdgePixels = 24.0f;
+// Room kept between a soldier's body and a wall it passes.
+constexpr float kClearance = 0.12f;
+// How far to the side of a soldier's centre its take volume picks a bonus soldier up.
+constexpr float kPickUpReach = 0.8f;
 // Share of the squad's fire that reaches a wall in its path (aim goes to zombies too).
-constexpr float kFireShare = 0.7f;
-constexpr float kBlocked = 1000.0f;        // a wall it cannot break
-constexpr float kShortfall = 300.0f;       // per unit of sideways reach it lacks
-constexpr float kMovingFactor = 3.0f;      // breakable machines still cost more
-constexpr float kBonusReward = 200.0f;     // a waiting bonus soldier on the way
-constexpr float kBonusWallReward = 15.0f;  // a breakable wall that frees one
-constexpr float kStay = 0.3f;              // per unit of steering
-constexpr float kGain = 2.0f;              // stick value per unit of lateral error
-constexpr float kDeadBand = 0.03f;         // units: close enough
+constexpr float kFireShare = 0.85f;
+constexpr float kMemberLost = 1000.0f;      // a member that runs into a wall it cannot break
+constexpr float kWipedOut = 10000.0f;       // and the whole squad
+constexpr float kShortOfFire = 20.0f;       // per hit point beyond the fire it meets: the nearest miss is the best hope
+constexpr float kShortfall = 3000.0f;       // per unit of sideways reach the squad lacks
+constexpr float kBreak = 20.0f;             // a breakable wall, at the squad's whole fire
+constexpr float kMovingFactor = 3.0f;       // breakable machines still cost more
+constexpr float kBonusReward = 400.0f;      // a waiting bonus soldier picked up
+constexpr float kBonusWallReward = 100.0f;  // a breakable wall that frees one
+constexpr float kInvincibleHP = 1000.0f;    // what an invincible wall counts as
+constexpr float kStay = 0.3f;               // per unit of steering on the first leg
+constexpr float kLaterLeg = 0.2f;           // each later leg's steering costs this much more
+constexpr float kGain = 3.0f;               // sideways speed per unit of lateral error
+constexpr float kDeadBand = 0.03f;          // units: close enough
 constexpr float kCandidateStep = 0.1f;
+constexpr int kPlanEveryFrames = 3;
 
 struct Member {
     float offset;  // x relative to the squad centre
+    float radius;
     float dps;
-    float range;   // how far ahead its bullets reach, about
+    float range;   // how far ahead of it a wall is under its fire, about
 };
 
 struct SquadView {
     float centreX = 0.0f;
-    float frontZ = 0.0f;
+    float frontZ = 0.0f, backZ = 0.0f;
     float minOffset = 0.0f, maxOffset = 0.0f;
-    float speed = 0.0f;
+    float speed = 0.0f;     // the running speed it keeps
+    float lateMetres = 0.0f;  // how far it falls behind that speed while it accelerates
     std::vector<Member> members;
 };
 
-// One wall of the row ahead, as the squad meets it.
+// One wall of a row ahead, as the squad meets it.
 struct Obstacle {
     float minX, maxX, z;
     float hp;
     bool invincible, moving, bonus;
 };
 
+// What the squad meets at one z ahead: a row of walls or a waiting bonus soldier.
+struct Layer {
+    float z;  // where the squad's front meets it
+    bool walls;
+    std::vector<Obstacle> obstacles;
+    float bonusX = 0.0f;
+    float bonusDps = 0.0f;  // the fire the bonus soldier adds once taken
+};
+
+Member Describe(const Soldier& s, float centreX) {
+    const auto* body = s.GetComponent<engine::CapsuleCollider>();
+    const float radius = (body ? body->radius() : 0.3f) * s.transform().lossyScale().x;
+    // Bullets fly about a unit beyond the soldier's fight range, and hit a wall's face half a unit early.
+    return {s.transform().position().x - centreX, radius, s.fireDelay > 0.0f ? s.damage / s.fireDelay : 0.0f,
+            s.attackDist + 1.5f};
+}
+
 bool ReadSquad(SquadView& out) {
     const std::vector<Soldier*> squad = Soldier::TakenSoldiers();
     if (squad.empty()) return false;
-    float sumX = 0.0f, front = -std::numeric_limits<float>::infinity(), speed = 0.0f;
+    float sumX = 0.0f;
+    out.frontZ = -std::numeric_limits<float>::infinity();
+    out.backZ = std::numeric_limits<float>::infinity();
+    out.speed = 1.0f;
+    out.lateMetres = 0.0f;
     for (const Soldier* s : squad) {
         const Vector3 p = s->transform().position();
         sumX += p.x;
-        front = std::max(front, p.z);
-        speed = std::max(speed, s->Speed());
+        out.frontZ = std::max(out.frontZ, p.z);
+        out.backZ = std::min(out.backZ, p.z);
+        out.speed = std::max(out.speed, s->maxSpeed);
+        // Speed closes on its top exponentially at `acceleration`: the distance lost is the gap over that rate.
+        if (s->acceleration > 0.0f) out.lateMetres = std::max(out.lateMetres, (s->maxSpeed - s->Speed()) / s->acceleration);
     }
     out.centreX = sumX / static_cast<float>(squad.size());
-    out.frontZ = front;
-    out.speed = std::max(speed, 1.0f);
     out.members.clear();
     out.minOffset = out.maxOffset = 0.0f;
     for (const Soldier* s : squad) {
-        const float offset = s->transform().position().x - out.centreX;
-        // Bullets fly about as far as the soldier aims in the fight.
-        out.members.push_back({offset, s->fireDelay > 0.0f ? s->damage / s->fireDelay : 0.0f, s->attackDist + 1.0f});
-        out.minOffset = std::min(out.minOffset, offset);
-        out.maxOffset = std::max(out.maxOffset, offset);
+        out.members.push_back(Describe(*s, out.centreX));
+        out.minOffset = std::min(out.minOffset, out.members.back().offset - out.members.back().radius);
+        out.maxOffset = std::max(out.maxOffset, out.members.back().offset + out.members.back().radius);
     }
     return true;
 }
@@ -122,112 +160,214 @@ Obstacle Describe(const Harrowmere::Wall& wall) {
     return {minX, maxX, minZ, wall.HP(), wall.Invincible(), slider || spins, wall.CarriesBonus()};
 }
 
-// The standing walls of each barrier the squad's front has not passed, nearest row first.
-std::vector<std::vector<Obstacle>> RowsAhead(const Harrowmere::Generator& generator, float frontZ) {
-    std::vector<std::pair<float, std::vector<Obstacle>>> rows;
-    for (const engine::Handle<Harrowmere::Barrier>& b : generator.Barriers()) {
-        const Harrowmere::Barrier* barrier = b.Get();
-        if (!barrier) continue;
-        std::vector<Obstacle> row;
-        float rowZ = std::numeric_limits<float>::infinity();
-        for (const engine::Handle<Harrowmere::Wall>& w : barrier->walls) {
-            const Harrowmere::Wall* wall = w.Get();
-            if (!wall || wall->Dead() || !wall->gameObject().activeInHierarchy()) continue;
-            const Obstacle o = Describe(*wall);
-            if (o.z + 1.0f < frontZ) continue;  // passed
-            row.push_back(o);
-            rowZ = std::min(rowZ, o.z);
+// A row stays ahead until the squad's last member is past its walls.
+constexpr float kRowDepth = 1.0f;
+
+// The rows the squad has not left behind and the bonus soldiers it has not
+// passed, nearest first.
+std::vector<Layer> LayersAhead(const Harrowmere::Generator* generator, const SquadView& squad) {
+    std::vector<Layer> layers;
+    if (generator)
+        for (const engine::Handle<Harrowmere::Barrier>& b : generator->Barriers()) {
+            const Harrowmere::Barrier* barrier = b.Get();
+            if (!barrier) continue;
+            Layer row{std::numeric_limits<float>::infinity(), true, {}};
+            for (const engine::Handle<Harrowmere::Wall>& w : barrier->walls) {
+                const Harrowmere::Wall* wall = w.Get();
+                if (!wall || wall->Dead() || !wall->gameObject().activeInHierarchy()) continue;
+                const Obstacle o = Describe(*wall);
+                if (o.z + kRowDepth < squad.backZ) continue;
+                row.obstacles.push_back(o);
+                row.z = std::min(row.z, o.z);
+            }
+            if (!row.obstacles.empty()) layers.push_back(std::move(row));
         }
-        if (!row.empty()) rows.emplace_back(rowZ, std::move(row));
-    }
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::vector<Obstacle>> out;
-    for (auto& r : rows) out.push_back(std::move(r.second));
-    return out;
-}
-
-float RowZ(const std::vector<Obstacle>& row) {
-    float z = std::numeric_limits<float>::infinity();
-    for (const Obstacle& o : row) z = std::min(z, o.z);
-    return z;
-}
-
-float TimeTo(float z, const SquadView& squad) { return std::max((z - squad.frontZ) / squad.speed, 0.05f); }
-
-float ObstacleCost(const Obstacle& o, float x, const SquadView& squad) {
-    const float lo = x + squad.minOffset - kClearance, hi = x + squad.maxOffset + kClearance;
-    if (hi < o.minX || lo > o.maxX) return 0.0f;
-    // What the members behind it fire at it while it is in their reach.
-    float capacity = 0.0f;
-    const float time = TimeTo(o.z, squad);
-    for (const Member& m : squad.members) {
-        const float mx = x + m.offset;
-        if (mx >= o.minX - kClearance && mx <= o.maxX + kClearance)
-            capacity += m.dps * std::min(time, m.range / squad.speed) * kFireShare;
-    }
-    if (o.invincible || o.hp >= capacity) return kBlocked;
-    float cost = o.hp / std::max(capacity, 1.0f) * 20.0f * (o.moving ? kMovingFactor : 1.0f);
-    if (o.bonus) cost -= kBonusWallReward;
-    return cost;
-}
-
-float ReachCost(float x, float byZ, const SquadView& squad) {
-    const float need = std::abs(x - squad.centreX);
-    // The stick's smoothing costs about a tenth of a second.
-    const float reach = kSteerSpeed * std::max(TimeTo(byZ, squad) - 0.1f, 0.0f);
-    return kStay * need + (need > reach ? kShortfall * (need - reach) : 0.0f);
-}
-
-// The bonus soldiers waiting before `beforeZ` that the squad at x would run
-// into and can still steer to.
-std::vector<const Soldier*> BonusOnTheWay(float x, float beforeZ, const SquadView& squad) {
-    std::vector<const Soldier*> out;
     for (const Soldier* s : Soldier::Soldiers()) {
         if (s->Taken() || s->Dead()) continue;
         const Vector3 p = s->transform().position();
-        if (p.z < squad.frontZ || p.z > beforeZ) continue;
-        const bool covered = p.x >= x + squad.minOffset - 0.3f && p.x <= x + squad.maxOffset + 0.3f;
-        if (covered && std::abs(x - squad.centreX) <= kSteerSpeed * TimeTo(p.z, squad)) out.push_back(s);
+        if (p.z >= squad.frontZ) layers.push_back({p.z, false, {}, p.x, Describe(*s, 0.0f).dps});
     }
-    return out;
+    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z < b.z; });
+    return layers;
 }
 
-// The squad at x once it has taken the bonus soldiers it meets before `beforeZ`.
-SquadView WithBonus(const SquadView& squad, float x, float beforeZ) {
-    SquadView grown = squad;
-    for (const Soldier* s : BonusOnTheWay(x, beforeZ, squad)) {
-        const float offset = s->transform().position().x - x;
-        grown.members.push_back({offset, s->fireDelay > 0.0f ? s->damage / s->fireDelay : 0.0f, s->attackDist + 1.0f});
-        grown.minOffset = std::min(grown.minOffset, offset);
-        grown.maxOffset = std::max(grown.maxOffset, offset);
-    }
-    return grown;
+// Seconds until the squad's front has run `metres` further.
+float TimeFor(float metres, const SquadView& squad, bool fromNow) {
+    return std::max((metres + (fromNow ? squad.lateMetres : 0.0f)) / squad.speed, 0.0f);
 }
 
-// The lateral squad-centre position through the row ahead that costs least,
-// counting the bonus soldiers up to the row after it.
-float ChooseTarget(const engine::World& world, const SquadView& squad) {
-    const Harrowmere::Generator* generator = world.FindObjectOfType<Harrowmere::Generator>();
-    const std::vector<std::vector<Obstacle>> rows =
-        generator ? RowsAhead(*generator, squad.frontZ) : std::vector<std::vector<Obstacle>>{};
-    static const std::vector<Obstacle> kNone;
-    const std::vector<Obstacle>& row = rows.empty() ? kNone : rows.front();
-    // Without a row ahead, bonus soldiers within a row's spacing count.
-    const float rowZ = rows.empty() ? squad.frontZ + 20.0f : RowZ(row);
-    const float bonusZ = rows.size() > 1 ? RowZ(rows[1]) : rowZ + 20.0f;
-    const Vector2 limits = LevelController::XLimits();
-    const float lo = limits.x - squad.minOffset + kClearance, hi = limits.y - squad.maxOffset - kClearance;
-    float best = squad.centreX, bestCost = std::numeric_limits<float>::infinity();
-    for (float x = lo; x <= hi + 1e-4f; x += kCandidateStep) {
-        const SquadView atRow = WithBonus(squad, x, rowZ);
-        float cost = ReachCost(x, rowZ, squad) - kBonusReward * static_cast<float>(BonusOnTheWay(x, bonusZ, squad).size());
-        for (const Obstacle& o : row) cost += ObstacleCost(o, x, atRow);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = x;
+// The squad as a plan sees it: the members now, and bonus soldiers it has
+// picked up on the way (counted for their fire, standing at the centre).
+struct Joined {
+    float dps, z;  // its fire, and where it was taken
+};
+struct PlannedSquad {
+    const SquadView* now;
+    std::vector<Joined> joined;
+};
+
+// What the squad centred at x pays at a row of walls met `time` seconds from now:
+// its members that run into a wall they cannot break are lost.
+float RowCost(const Layer& row, float x, float time, const PlannedSquad& plan) {
+    const std::vector<Member>& members = plan.now->members;
+    const float speed = plan.now->speed;
+    const auto meets = [x](const Member& m, const Obstacle& o) {
+        const float mx = x + m.offset;
+        return mx + m.radius + kClearance >= o.minX && mx - m.radius - kClearance <= o.maxX;
+    };
+    float cost = 0.0f;
+    std::vector<bool> doomed(members.size(), false);
+    bool joinedDoomed = false;
+    for (const Obstacle& o : row.obstacles) {
+        // What the members behind it fire at it while it is in their reach.
+        float capacity = 0.0f;
+        bool met = false;
+        for (const Member& m : members) {
+            if (!meets(m, o)) continue;
+            met = true;
+            if (const float mx = x + m.offset; mx >= o.minX && mx <= o.maxX)
+                capacity += m.dps * std::min(time, m.range / speed) * kFireShare;
         }
+        const bool centreMeets = x >= o.minX && x <= o.maxX;
+        if (!plan.joined.empty() && centreMeets) {
+            met = true;
+            for (const Joined& j : plan.joined)
+                capacity += j.dps * std::clamp((row.z - j.z) / speed, 0.0f, members.front().range / speed) * kFireShare;
+        }
+        if (!met) continue;
+        if (!o.invincible && o.hp < capacity) {
+            cost += o.hp / capacity * kBreak * (o.moving ? kMovingFactor : 1.0f) - (o.bonus ? kBonusWallReward : 0.0f);
+            continue;
+        }
+        cost += kShortOfFire * (o.invincible ? kInvincibleHP : o.hp - capacity);
+        for (size_t i = 0; i < members.size(); ++i) doomed[i] = doomed[i] || meets(members[i], o);
+        joinedDoomed = joinedDoomed || centreMeets;
     }
-    return best;
+    int lost = static_cast<int>(std::count(doomed.begin(), doomed.end(), true));
+    const int joined = static_cast<int>(plan.joined.size());
+    if (joinedDoomed) lost += joined;
+    cost += kMemberLost * static_cast<float>(lost);
+    if (lost == static_cast<int>(members.size()) + joined) cost += kWipedOut;
+    return cost;
+}
+
+bool PicksUp(const Layer& bonus, float x, const SquadView& squad) {
+    for (const Member& m : squad.members)
+        if (std::abs(x + m.offset - bonus.bonusX) <= kPickUpReach) return true;
+    return false;
+}
+
+// Bonus soldiers whose taking the plan follows through the rows after them; those further on only reward.
+constexpr size_t kTrackedBonus = 3;
+
+// The cheapest path through the layers ahead, one layer at a time. A path's
+// state is the x at which it meets the layer and which of the nearest bonus
+// soldiers it has taken (a bit each), since those add fire at the rows after
+// them; each leg must fit the sideways reach that the distance between two
+// layers leaves.
+class Plan {
+public:
+    Plan(const SquadView& squad, const std::vector<Layer>& layers) : squad_(squad) {
+        const Vector2 limits = LevelController::XLimits();
+        const float lo = std::min(limits.x - squad.minOffset, squad.centreX);
+        const float hi = std::max(limits.y - squad.maxOffset, squad.centreX);
+        for (float x = lo; x <= hi + 1e-4f; x += kCandidateStep) xs_.push_back(x);
+        for (const Layer& l : layers)
+            if (!l.walls && bonus_.size() < kTrackedBonus) bonus_.push_back({l.bonusDps, l.z});
+        const size_t masks = size_t{1} << bonus_.size();
+        cost_.assign(masks, std::vector<float>(xs_.size(), kNone));
+        first_ = next_ = nextFirst_ = cost_;
+        for (size_t k = 0; k < layers.size(); ++k) Meet(layers[k], k);
+    }
+
+    // Where to steer the squad centre now: the first step of the cheapest path.
+    float FirstStep() const {
+        float best = kNone, target = squad_.centreX;
+        for (size_t mask = 0; mask < cost_.size(); ++mask)
+            for (size_t i = 0; i < xs_.size(); ++i)
+                if (cost_[mask][i] < best) {
+                    best = cost_[mask][i];
+                    target = first_[mask][i];
+                }
+        return target;
+    }
+
+private:
+    static constexpr float kNone = std::numeric_limits<float>::infinity();
+
+    // Extends every path to layer k.
+    void Meet(const Layer& layer, size_t k) {
+        // After a row, the squad steers only once its last member is past the walls.
+        const float metres = layer.z - fromZ_ - (fromWalls_ ? squad_.frontZ - squad_.backZ + kRowDepth : 0.0f);
+        reach_ = kSteerSpeed * std::max(TimeFor(metres, squad_, k == 0) - kSteerLag, 0.0f);
+        stay_ = kStay * (1.0f + kLaterLeg * static_cast<float>(k));
+        const float time = TimeFor(layer.z - squad_.frontZ, squad_, true);
+        const bool tracks = !layer.walls && bonusIndex_ < bonus_.size();
+        const size_t bit = tracks ? size_t{1} << bonusIndex_ : 0;
+        for (auto& row : next_) std::fill(row.begin(), row.end(), kNone);
+        for (size_t mask = 0; mask < (k == 0 ? 1 : cost_.size()); ++mask) {
+            const PlannedSquad plan = Squad(mask);
+            for (size_t i = 0; i < xs_.size(); ++i) {
+                auto [best, bestFirst] = k == 0 ? std::pair(Leg(squad_.centreX, xs_[i]), xs_[i]) : Arrive(mask, i);
+                if (best == kNone) continue;
+                size_t to = mask;
+                if (layer.walls) {
+                    best += RowCost(layer, xs_[i], time, plan);
+                } else if (PicksUp(layer, xs_[i], squad_)) {
+                    best -= kBonusReward;
+                    to |= bit;
+                }
+                if (best < next_[to][i]) {
+                    next_[to][i] = best;
+                    nextFirst_[to][i] = bestFirst;
+                }
+            }
+        }
+        std::swap(cost_, next_);
+        std::swap(first_, nextFirst_);
+        fromZ_ = layer.z;
+        fromWalls_ = layer.walls;
+        if (tracks) ++bonusIndex_;
+    }
+
+    // The cheapest way from the previous layer to xs[i], and its first step.
+    std::pair<float, float> Arrive(size_t mask, size_t i) const {
+        float best = kNone, bestFirst = xs_[i];
+        for (size_t j = 0; j < xs_.size(); ++j)
+            if (const float c = cost_[mask][j] + Leg(xs_[j], xs_[i]); c < best) {
+                best = c;
+                bestFirst = first_[mask][j];
+            }
+        return {best, bestFirst};
+    }
+
+    float Leg(float fromX, float toX) const {
+        const float need = std::abs(toX - fromX);
+        return stay_ * need + (need > reach_ ? kShortfall * (need - reach_) : 0.0f);
+    }
+
+    PlannedSquad Squad(size_t mask) const {
+        PlannedSquad plan{&squad_, {}};
+        for (size_t b = 0; b < bonus_.size(); ++b)
+            if (mask & (size_t{1} << b)) plan.joined.push_back(bonus_[b]);
+        return plan;
+    }
+
+    const SquadView& squad_;
+    std::vector<float> xs_;      // the candidate centre positions
+    std::vector<Joined> bonus_;  // the tracked bonus soldiers, nearest first
+    // cost_[mask][i]: the cheapest path meeting the last layer at xs_[i] having taken `mask`; first_: its first step.
+    std::vector<std::vector<float>> cost_, first_, next_, nextFirst_;
+    float fromZ_ = squad_.frontZ;
+    bool fromWalls_ = false;
+    size_t bonusIndex_ = 0;
+    float reach_ = 0.0f, stay_ = 0.0f;  // of the leg being laid
+};
+
+// The lateral squad-centre position to steer to now.
+float ChooseTarget(const engine::World& world, const SquadView& squad) {
+    const std::vector<Layer> layers = LayersAhead(world.FindObjectOfType<Harrowmere::Generator>(), squad);
+    return layers.empty() ? squad.centreX : Plan(squad, layers).FirstStep();
 }
 
 const Oskvane::GameKit::Joy* Stick() {
@@ -247,9 +387,8 @@ void Bot::Step(engine::World& world) {
             Press();
             break;
         case Finger::Down:
-            // The first movement past the threshold begins the drag: the centre.
-            centre_ = at_ + Vector2(0.0f, kDragStartPixels);
-            at_ = centre_;
+            // The first movement past the threshold begins the drag.
+            at_ += Vector2(0.0f, kDragStartPixels);
             engine::Input::FeedPointerMove(at_);
             finger_ = Finger::Dragging;
             break;
@@ -262,6 +401,7 @@ void Bot::Step(engine::World& world) {
 void Bot::Press() {
     const Vector2 screen = engine::Input::screenSize();
     at_ = Vector2(screen.x * 0.5f, screen.y * 0.25f);
+    framesToPlan_ = 0;
     engine::Input::FeedPointer(at_, true);
     finger_ = Finger::Down;
 }
@@ -274,14 +414,23 @@ void Bot::Release() {
 
 void Bot::Steer(engine::World& world) {
     SquadView squad;
-    const Oskvane::GameKit::Joy* stick = Stick();
-    if (LevelController::FightStage() || !stick || !ReadSquad(squad)) return;
-    targetX_ = ChooseTarget(world, squad);
+    if (LevelController::FightStage() || !Stick() || !ReadSquad(squad)) return;
+    // A plan holds for a few frames, as a player's reaction does, unless the squad changed.
+    if (framesToPlan_ <= 0 || squad.members.size() != plannedMembers_) {
+        targetX_ = ChooseTarget(world, squad);
+        framesToPlan_ = kPlanEveryFrames;
+        plannedMembers_ = squad.members.size();
+    }
+    --framesToPlan_;
     const float error = targetX_ - squad.centreX;
-    const float value = std::abs(error) < kDeadBand ? 0.0f : std::clamp(error * kGain, -1.0f, 1.0f);
-    // The stick squares its deflection: the root gives the value asked for.
-    const float pixels = std::copysign(std::sqrt(std::abs(value)), value) * stick->maxDist;
-    const Vector2 next = centre_ + Vector2(pixels, 0.0f);
+    const float speed = std::abs(error) < kDeadBand ? 0.0f : std::clamp(error * kGain, -kSteerSpeed, kSteerSpeed);
+    const Vector2 next = at_ + Vector2(speed / kSteerPerPixel, 0.0f);
+    const float width = engine::Input::screenSize().x;
+    if (next.x < kEdgePixels || next.x > width - kEdgePixels) {
+        // Out of room: lift the thumb; it presses again in the middle next frame.
+        Release();
+        return;
+    }
     if (next == at_) return;
     at_ = next;
     engine::Input::FeedPointerMove(at_);

@@ -5,18 +5,24 @@
 // it never sets a field of the game. It reads the scene to decide.
 //
 // During a run it keeps a finger down (the squad fires while the stick is
-// pressed), begins a drag just above the press point (the stick is
-// unconstrained, so that point becomes its centre) and holds the finger
-// left or right of the centre to steer towards a target lateral position.
-// The target, re-chosen every frame, is the squad position through the
-// nearest barrier row ahead that costs least: a wall the squad cannot break
-// before it gets there (invincible, or too many hit points for the squad's
-// fire in the time left) or a moving wall it cannot break costs far more
-// than walls it can break (which cost their hit points); a squad that would
-// have to steer faster than it can pays for the shortfall; bonus soldiers
-// waiting before the row (and walls carrying one) lower the cost. Otherwise
-// it is simple: no dodging of zombies, nothing in the fight stage, where the
-// soldiers aim by themselves. Outside a run it lifts the finger.
+// pressed), begins a drag just above the press point and swipes sideways:
+// the run screen's stick reads the finger's movement of each frame, so the
+// squad's sideways speed follows the finger's. Out of room at a screen edge
+// it lifts the finger and presses again in the middle.
+//
+// Every few frames it plans the squad centre's path through everything ahead —
+// the barrier rows it has not left behind and the bonus soldiers waiting on
+// the track — and steers to the path's first step. A member that runs into a
+// wall the squad cannot break before it gets there (invincible, or too many
+// hit points for the fire of the members behind it in the time left) is
+// lost, and a path pays for every loss, for sideways reach it lacks, and a
+// little for breaking walls and for steering; bonus soldiers (and breakable
+// walls that free one) pay it back, and a bonus soldier taken adds its fire
+// at the rows after it. Otherwise it is simple: no dodging of zombies,
+// nothing in the fight stage, where the soldiers aim by themselves. Outside
+// a run it lifts the finger.
+#include <cstddef>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -34,19 +40,22 @@ public:
     void Step(engine::World& world);
     // Lifts the finger now, if it is down.
     void Release();
+    // Puts the finger down on the stick now, where a run's steering begins
+    // (on the first level this touch starts the run).
+    void Press();
 
     // The lateral position it steers the squad centre to (tests, tools).
     float TargetX() const { return targetX_; }
 
 private:
-    void Press();
     void Steer(engine::World& world);
 
     enum class Finger { Up, Down, Dragging };
     Finger finger_ = Finger::Up;
-    engine::Vector2 centre_{0.0f};  // the stick's centre, where the drag began
     engine::Vector2 at_{0.0f};      // where the finger is
     float targetX_ = 0.0f;
+    int framesToPlan_ = 0;
+    std::size_t plannedMembers_ = 0;
 };
 
 }  // namespace app

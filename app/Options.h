@@ -15,6 +15,8 @@ struct AppOptions {
     std::string scene;            // start scene by name; "" = build index 0
     std::string screenshot;       // desktop: write frame N as PNG and exit
     bool stats = false;           // print frame-time statistics as a JSON line at exit
+    // Run to the first interactive frame, print the cold-start figures, exit.
+    bool exitAfterFirstFrame = false;
     int width = 540;
     int height = 960;
     // Headless: print level L's layout as JSON the moment it is loaded (-1 = no dump).
@@ -28,6 +30,18 @@ struct AppOptions {
     // number) and whether a boss joins them.
     int rangeZombies = -1;
     bool rangeBoss = false;
+    // A line in this file for every save that reached the disk (the kill
+    // test's record of what was durable); "" = none.
+    std::string traceSaves;
+    // Session recording: --record writes the session to `record` at its end;
+    // --replay plays the one in `replay` back headless.
+    std::string record;
+    std::string replay;
+    // Tools and end-to-end tests: the game's state as JSON in this file,
+    // rewritten after every frame that changed it ("" = none).
+    std::string statusFile;
+
+    bool operator==(const AppOptions&) const = default;
 };
 
 struct ParseResult {
@@ -38,5 +52,14 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+
+// The options that shape what a session does (start scene, start level, the
+// range's set-up), as command-line words: what a recording keeps, so that
+// its replay starts the same way. Frame counts and times, the window and the
+// driver (the bot) are not among them: a recording has its frames, and the
+// driver's commands, of its own.
+std::vector<std::string> SessionArgs(const AppOptions& options);
+// Those words back; empty, with `error`, for any other words.
+std::optional<AppOptions> ParseSessionArgs(const std::vector<std::string>& words, std::string& error);
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #pragma once
-// The frame timings of a headless run: every frame takes exactly the fixed
-// frame time, all of it on the CPU, so that what the performance scaler
-// measures stays deterministic. Used by the headless runner and by the
-// benchmarks that run the game as it does.
+// Frame timings for runs that must come out the same every time (headless
+// runs, screenshots): every frame takes exactly the fixed frame time, all of
+// it on the CPU, so what the performance scaler measures, and the render
+// scale it picks, never depend on the machine.
 #include "engine/render/Graphics.h"
 
 namespace app {

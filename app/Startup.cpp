@@ -1,7 +1,11 @@
 #include "app/Startup.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string>
 
+#include "content/Boot.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "content/Range.h"
@@ -14,6 +18,10 @@
 #include "kit/text/LanguageManager.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
+#include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
+#include "kit/services/Services.h"
+#include "game/inventory/Inventory.h"
 
 namespace app {
 
@@ -28,6 +36,37 @@ void StartAtLevel(int level) {
     record.SetLevel(level);
     SaveLoad::SaveProgress(record);
     SaveLoad::Init();
+}
+
+const char* FileName(SaveLoad::File file) {
+    switch (file) {
+        case SaveLoad::File::Inventory: return "inventory";
+        case SaveLoad::File::Progress: return "progress";
+        case SaveLoad::File::Settings: return "settings";
+    }
+    return "?";
+}
+
+// After each write that reached the disk, "<file> <the record's bytes in hex>":
+// a record of what a kill at any later moment must not lose.
+bool TraceSaves(const std::string& path, std::string& error) {
+    if (const engine::IoStatus made = engine::Files::WriteAtomic(path, {}); !made) {
+        error = "cannot write the save trace '" + path + "': " + made.error().message;
+        return false;
+    }
+    SaveLoad::SetWrittenHook([path](SaveLoad::File file, std::span<const std::uint8_t> bytes) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string line = FileName(file);
+        line += ' ';
+        for (const std::uint8_t b : bytes) {
+            line += kHex[b >> 4];
+            line += kHex[b & 15];
+        }
+        line += '\n';
+        // On the writer's thread: nothing to tell a failure to but the trace itself.
+        (void)engine::Files::Append(path, line);
+    });
+    return true;
 }
 
 }  // namespace
@@ -60,7 +99,8 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     Harrowmere::Content::Range::SetOptions(
         {options.rangeZombies >= 0 ? options.rangeZombies : Harrowmere::Content::Range::kDefaultZombies, options.rangeBoss});
 
-    int scene = 0;
+    const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    int scene = boot;
     if (!options.scene.empty()) {
         scene = world.SceneIndexByName(options.scene);
         if (scene < 0) {
@@ -69,15 +109,37 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
         }
     }
 
+    if (!options.traceSaves.empty() && !TraceSaves(options.traceSaves, error)) return false;
     DataBase::Init();
     SaveLoad::Init();
     if (options.startLevel >= 0) StartAtLevel(options.startLevel);
-    world.LoadSceneNow(scene);
+    // The boot scene's services come up first, in every start; a scene named
+    // on the command line follows at once, in place of the boot's switch.
+    world.LoadSceneNow(boot);
+    if (scene != boot) world.LoadSceneNow(scene);
     // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
+}
+
+void FinishBoot(engine::World& world, float frameTime) {
+    const int boot = world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    // Its switcher waits no time: one frame, but never a hang on a changed boot.
+    for (int i = 0; i < kMaxBootFrames && world.ActiveSceneIndex() == boot; ++i) world.Frame(frameTime);
+}
+
+void ResetStartupForTests() {
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    Harrowmere::Inventory::ResetForTests();
+    LanguageManager::ResetForTests();
+    Settings::ResetForTests();
+    DataBase::ResetForTests();
+    Services::ResetForTests();
+    NotificationManager::ResetForTests();
+    Performancer::ResetForTests();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

@@ -23,8 +23,20 @@ namespace app {
 engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options);
 
 // Applies the data folder, registers content and runs start-up in order.
-// Returns false (with `error`) when the start scene does not exist.
+// The boot scene comes first; without a --scene it moves on to the game
+// by itself after its first frame. Returns false (with `error`) when the
+// named start scene does not exist.
 bool RunStartup(engine::World& world, const AppOptions& options, std::string& error);
+
+// Runs frames of `frameTime` until the boot scene has moved on (at most
+// kMaxBootFrames); nothing when another scene is active.
+inline constexpr int kMaxBootFrames = 600;
+void FinishBoot(engine::World& world, float frameTime);
+
+// Puts back the game-wide state that RunStartup fills (saves, progress, the
+// grid, languages, settings, templates, services), for tests and benchmarks
+// that start the game more than once in one process.
+void ResetStartupForTests();
 
 // The final status line of a run: game state, level, coins, upgrades, absent
 // time, and the saves that did not reach the disk.

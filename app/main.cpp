@@ -2,12 +2,16 @@
 // backends for tests, benchmarks and bots.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/StatusFile.h"
+#include "app/ColdStart.h"
 #include "app/LevelDump.h"
 #include "app/Options.h"
+#include "app/Session.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
@@ -34,15 +38,32 @@ int RunHeadless(const app::AppOptions& options) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
         return kExitUsage;
     }
-    if (options.autoplay) {
-        // The bot prints a line per run as it goes.
-        app::RunAutoplay(world, options);
+    if (options.exitAfterFirstFrame) {
+        app::ColdStart::Get().Mark("startup");
+        app::FinishBoot(world, options.frameTime);
+        app::ColdStart::Get().Mark("bootFrame");
+        world.Frame(options.frameTime);
+        app::ColdStart::Get().Mark("firstFrame");
+        std::printf("%s\n", app::ColdStart::Get().Json().c_str());
+        std::fflush(stdout);  // the figure is now, not after the tear-down
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
+    } else if (options.autoplay) {
+        // The bot plays in the game scene; it prints a line per run as it goes.
+        app::FinishBoot(world, options.frameTime);
+        const int played = app::RunAutoplay(world, options);
+        world.Quit();
+        engine::FrameTimingManager::SetSource(nullptr);
+        if (played != 0) return played;
     } else {
         long long frames = options.frames >= 0 ? options.frames : 600;
         if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
-        for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+        std::optional<app::StatusFile> status;
+        if (!options.statusFile.empty()) status.emplace(options.statusFile);
+        for (long long i = 0; i < frames; ++i) {
+            world.Frame(options.frameTime);
+            if (status) status->Write(world);
+        }
         const std::optional<std::string> sceneReport = app::SceneReportJson(world);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
@@ -56,6 +77,16 @@ int RunHeadless(const app::AppOptions& options) {
     return 0;
 }
 
+int RunSession(const app::AppOptions& options) {
+    if (options.headless) return RunHeadless(options);
+#ifdef HARROWMERE_HAS_DESKTOP
+    return app::RunDesktop(options);
+#else
+    std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
+    return kExitFailed;
+#endif
+}
+
 bool HasWindowSystem() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -65,6 +96,7 @@ bool HasWindowSystem() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::ColdStart::Get();  // the cold start's clock starts here
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseOptions(args);
     if (parsed.help) {
@@ -81,19 +113,25 @@ int main(int argc, char** argv) {
                              "use --headless to run without a window\n");
         return kExitFailed;
     }
-    // The dump runs on a temporary folder of its own; it claims no other.
+    // The dump and the replay run on folders of their own; they claim no other.
     if (options.headless && options.dumpLevel >= 0) return app::RunLevelDump(options);
+    if (!options.replay.empty()) return app::RunReplay(options);
     // Held until the process ends.
     const auto folder = app::ClaimDataFolder(options);
     if (!folder) {
         std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", folder.error().message.c_str());
         return kExitFolderInUse;
     }
-    if (options.headless) return RunHeadless(options);
-#ifdef HARROWMERE_HAS_DESKTOP
-    return app::RunDesktop(options);
-#else
-    std::fprintf(stderr, "harrowmere: this build has no desktop backend; use --headless\n");
-    return kExitFailed;
-#endif
+    std::optional<app::SessionRecording> recording;
+    if (!options.record.empty()) recording.emplace(options);
+    int code = RunSession(options);
+    if (recording) {
+        // The line a replay ends with; the other runs printed theirs already.
+        if (options.autoplay || !options.headless) std::printf("%s\n", app::StatusJson().c_str());
+        if (std::string error; !recording->Finish(error)) {
+            std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+            code = kExitFailed;
+        }
+    }
+    return code;
 }

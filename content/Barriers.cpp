@@ -3,7 +3,8 @@
 #include <string>
 
 #include "content/LevelPalette.h"
-#include "content/LevelSounds.h"
+#include "content/EffectSound.h"
+#include "content/Sounds.h"
 #include "content/WallNumber.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -166,7 +167,7 @@ Wall& BuildWall(GameObject& barrier, const Vector3& at, WallKind kind) {
     wall.bonusThreshold = 50;
     wall.colorGradient = WallGradient();
     wall.bonus = Resources::LoadTemplate(BarrierNames::kBonusSoldier);
-    wall.bonusSound = LevelSound(LevelSoundNames::kWallBonus);
+    wall.bonusSound = Clip(Sounds::kWallBonus);
     return wall;
 }
 
@@ -223,6 +224,7 @@ void BuildSweeper(GameObject& root) {
 void BuildDebris(GameObject& root) {
     auto& effect = root.AddComponent<Oskvane::GameKit::Effect>();
     effect.destroyTime = 1.2f;
+    AddEffectSound(root, {Clip(Sounds::kWallBreak)}, 1.0f, nullptr);
     // The burst comes from the wall's body, which stands ahead of the wall's object.
     GameObject& burst = root.CreateChild("Burst");
     burst.transform().SetLocalPosition({0.0f, 1.0f, -P::kWallSetBack});

@@ -39,7 +39,7 @@ inline constexpr std::string_view kBonusSoldier = "Soldiers/Soldier_1";
 }  // namespace BarrierNames
 
 // Registers the barrier templates and the debris effect; a name already
-// registered is kept. Needs the level sounds (RegisterLevelSounds) first.
+// registered is kept. Needs the sounds (RegisterSounds) first.
 void RegisterBarriers();
 
 // The registered barrier templates, in the generator's order.

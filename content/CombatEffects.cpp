@@ -1,6 +1,8 @@
 #include "content/CombatEffects.h"
 
+#include "content/EffectSound.h"
 #include "content/Soldiers.h"
+#include "content/Sounds.h"
 #include "content/Zombies.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
@@ -28,6 +30,16 @@ void AddEffect(GameObject& root, float destroyTime, bool important = false) {
 }
 
 void Register(const std::string& name, Template::Builder build) { Resources::RegisterTemplate("Effects/" + name, std::move(build)); }
+
+// The sound of an effect: its clips taking turns over every copy of it.
+struct Sound {
+    std::vector<AudioClipPtr> clips;
+    std::shared_ptr<std::size_t> turn = std::make_shared<std::size_t>(0);
+    void AddTo(GameObject& root) const { AddEffectSound(root, clips, 1.0f, turn); }
+};
+
+Sound SoundOf(std::span<const std::string_view> names) { return {Clips(names)}; }
+Sound SoundOf(std::string_view name) { return SoundOf(std::span(&name, 1)); }
 
 Burst Sparks(int count, float size) {
     return {.name = "Sparks",
@@ -74,8 +86,9 @@ void Death(GameObject& root, const Color& top, const Color& legs, float height, 
     AddBurst(root, puff, 0.0f, at);
 }
 
-void Blow(GameObject& root, int count, float size, float speed, float gravity) {
+void Blow(GameObject& root, const Sound& sound, int count, float size, float speed, float gravity) {
     AddEffect(root, Effects::kHitLife);
+    sound.AddTo(root);
     Burst b = Chunks(Palette::kBlood, count, size, speed);
     b.lifetime = {0.18f, 0.28f};
     b.gravity = gravity;
@@ -83,13 +96,17 @@ void Blow(GameObject& root, int count, float size, float speed, float gravity) {
 }
 
 void RegisterHits() {
-    Register(Effects::kBulletHit, [](GameObject& root) {
+    // A bullet's hit sounds the same on a wall and on a zombie: a thwack.
+    const Sound hit = SoundOf(Sounds::kHit);
+    Register(Effects::kBulletHit, [hit](GameObject& root) {
         AddEffect(root, Effects::kHitLife);
+        hit.AddTo(root);
         AddBurst(root, Sparks(5, 0.16f));
     });
     // The heavy guns' hit: more sparks and a flash the size of the round.
-    Register(Effects::kHeavyHit, [](GameObject& root) {
+    Register(Effects::kHeavyHit, [hit](GameObject& root) {
         AddEffect(root, Effects::kHitLife);
+        hit.AddTo(root);
         AddBurst(root, Sparks(9, 0.2f));
         Burst flash = Sparks(1, 0.5f);
         flash.name = "Flash";
@@ -100,11 +117,14 @@ void RegisterHits() {
     });
     // A zombie's blow on a soldier: a short red spray, upwards; the brute's
     // and the boss's throw more of it, heavier.
-    Register(Effects::kClawHit, [](GameObject& root) { Blow(root, 6, 0.12f, 3.0f, 2.0f); });
-    Register(Effects::kSlamHit, [](GameObject& root) { Blow(root, 10, 0.16f, 4.0f, 2.5f); });
-    // The boss's swing: dust thrown forward from its hands.
-    Register(Effects::kBossSlam, [](GameObject& root) {
-        AddEffect(root, Effects::kHitLife);
+    const Sound claw = SoundOf(Sounds::kClaw);
+    Register(Effects::kClawHit, [claw](GameObject& root) { Blow(root, claw, 6, 0.12f, 3.0f, 2.0f); });
+    Register(Effects::kSlamHit, [claw](GameObject& root) { Blow(root, claw, 10, 0.16f, 4.0f, 2.5f); });
+    // The boss's swing: dust thrown forward from its hands, and the boom of the slam.
+    const Sound slam = SoundOf(Sounds::kBossSlam);
+    Register(Effects::kBossSlam, [slam](GameObject& root) {
+        AddEffect(root, Effects::kSlamLife);
+        slam.AddTo(root);
         AddBurst(root, {.name = "Dust",
                         .color = {0.78f, 0.72f, 0.62f, 0.8f},
                         .count = 8,
@@ -119,6 +139,7 @@ void RegisterHits() {
 }
 
 void RegisterDeaths() {
+    const Sound zombieDeath = SoundOf(Sounds::kZombieDeath);
     struct Kind {
         const char* id;
         const char* zombie;
@@ -130,14 +151,17 @@ void RegisterDeaths() {
                           Kind{Effects::kTrackZombieDeath, "Track", Palette::kTrackZombie}}) {
         const Palette::ZombieColors colors = k.colors;
         const float scale = FindZombieKind(k.zombie)->scale;
-        Register(k.id, [colors, scale](GameObject& root) {
+        Register(k.id, [colors, scale, zombieDeath](GameObject& root) {
             AddEffect(root, Effects::kDeathLife);
+            zombieDeath.AddTo(root);
             Death(root, colors.shirt, colors.skin, 1.0f * scale, scale, 8);
         });
     }
     const float bossScale = FindZombieKind("Boss")->scale;
-    Register(Effects::kBossDeath, [bossScale](GameObject& root) {
+    const Sound bossDeath = SoundOf(Sounds::kBossDeath);
+    Register(Effects::kBossDeath, [bossScale, bossDeath](GameObject& root) {
         AddEffect(root, Effects::kBossDeathLife, true);
+        bossDeath.AddTo(root);
         Death(root, Palette::kBoss.skin, Palette::kBoss.shirt, 0.95f * bossScale, bossScale, 22);
         Burst flash = Sparks(14, 0.6f);
         flash.color = Palette::kBossEyes;

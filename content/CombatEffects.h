@@ -4,6 +4,8 @@
 // and the deaths of every unit kind, which burst into chunky bits in the
 // unit's own colours. Short lives keep them under the spawner's cap of 40;
 // only the boss's death is important (the player must always see it).
+// Hits, blows and deaths carry their sounds (content/EffectSound.h), each
+// ending within its effect's life.
 //
 // The shots need the bullet component of the combat code and are
 // registered with the soldiers (content/Soldiers.h); this file holds the
@@ -34,6 +36,7 @@ std::string Shot(int grade);
 // Lifetimes (Effect::destroyTime), each the longest particle life plus a frame.
 inline constexpr float kShotLife = 0.45f;  // outlives the bullet's 0.4 s inside it
 inline constexpr float kHitLife = 0.3f;
+inline constexpr float kSlamLife = 0.72f;  // the boss's slam: its sound rings on after the dust
 inline constexpr float kDeathLife = 1.0f;
 inline constexpr float kBossDeathLife = 1.6f;
 }  // namespace Effects

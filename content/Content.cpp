@@ -1,7 +1,8 @@
 #include "content/Content.h"
 
+#include "content/Boot.h"
 #include "content/CombatEffects.h"
-#include "content/CombatSounds.h"
+#include "content/Grid.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
 #include "content/LevelPreview.h"
@@ -10,6 +11,7 @@
 #include "content/Range.h"
 #include "content/Scenes.h"
 #include "content/Showcase.h"
+#include "content/Sounds.h"
 #include "content/Soldiers.h"
 #include "content/Zombies.h"
 #include "engine/audio/AudioMixer.h"
@@ -34,16 +36,18 @@ void RegisterMixer() {
 void RegisterResources() {
     RegisterLanguages();
     RegisterMixer();
+    RegisterSounds();  // before everything that holds clips
     RegisterLayers();
-    RegisterCombatSounds();
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
+    RegisterGridResources();
     RegisterLevelResources();
 }
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene("Game", BuildGameScene);
+    world.RegisterScene(kBootScene, BuildBootScene);
+    world.RegisterScene(kGameScene, BuildGameScene);
     RegisterShowcase(world);
     RegisterRange(world);
     RegisterLineup(world);

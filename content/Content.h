@@ -9,7 +9,7 @@ namespace Harrowmere::Content {
 
 // Resources (templates, texts, clips). Safe to call more than once.
 void RegisterResources();
-// The scenes, in build order; "Game" is build index 0.
+// The scenes, in build order: "Boot" (index 0), then "Game".
 void RegisterScenes(engine::World& world);
 
 }  // namespace Harrowmere::Content

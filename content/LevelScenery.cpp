@@ -6,7 +6,7 @@
 
 #include "content/Barriers.h"
 #include "content/LevelPalette.h"
-#include "content/LevelSounds.h"
+#include "content/Sounds.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "kit/feedback/UtilsAudio.h"
 #include "engine/render/Texture.h"
 #include "game/level/Background.h"
 #include "game/level/Gate.h"
@@ -198,11 +199,11 @@ Gate& BuildGate(World& world, Transform& heli, const TexturePtr& stripes) {
     ps.alphaOverLifetime = {0.8f, 0.0f};
     dust.AddComponent<ParticleSystemRenderer>();
 
-    AudioSource& knock = door.AddComponent<AudioSource>();
-    knock.SetClip(LevelSound(LevelSoundNames::kGateKnock));
-    knock.SetVolume(0.5f);
+    // Through the game's mixer, so the sound switch silences the knocking too.
+    AudioSource& knock = Oskvane::GameKit::Utils::EnsureAudioSource(door);
+    knock.SetClip(Clip(Sounds::kGateKnock));
     Gate& gate = door.AddComponent<Gate>();
-    gate.clip = LevelSound(LevelSoundNames::kGateOpen);
+    gate.clip = Clip(Sounds::kGateOpen);
     gate.doorSound = knock;
     gate.punchEffect = ps;
     return gate;
@@ -247,7 +248,6 @@ std::vector<std::shared_ptr<const Template>> Templates(const std::string_view* n
 }  // namespace
 
 void RegisterLevelResources() {
-    RegisterLevelSounds();
     RegisterBarriers();
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/CombatEffects.h"
-#include "content/CombatSounds.h"
+#include "content/Sounds.h"
 #include "content/FootstepEvents.h"
 #include "content/HitFlash.h"
 #include "content/Layers.h"
@@ -13,8 +13,6 @@
 #include "content/UnitAuthoring.h"
 #include "content/UnitModels.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -58,14 +56,6 @@ std::shared_ptr<const AnimatorController> SoldierController() {
     return c;
 }
 
-// A source routed through the game's mixer, so the sound switch reaches it.
-AudioSource& RoutedSource(GameObject& go, float volume) {
-    AudioSource& src = go.AddComponent<AudioSource>();
-    src.SetVolume(volume);
-    if (auto mixer = Resources::Load<AudioMixer>("Mixer")) src.SetOutputAudioMixerGroup(mixer->master());
-    return src;
-}
-
 Gradient AuraGradient() {
     std::vector<GradientColorKey> keys;
     for (size_t i = 0; i < Palette::kAuraKeys.size(); ++i)
@@ -99,24 +89,23 @@ ParticleSystem& BuildAura(GameObject& root) {
 }
 
 SoundContainer& BuildFeet(GameObject& root) {
+    // The bank and the emitter add their own sources, through the game's
+    // mixer; the clips carry the levels (docs/sounds.md).
     GameObject& go = root.CreateChild("Footsteps");
-    RoutedSource(go, 1.0f);
     SoundContainer& feet = go.AddComponent<SoundContainer>();
     SoundContainer::Sound step;
     step.id = "footstep";
-    step.volume = 0.35f;
     step.pitchRange = 0.08f;
     step.delay = 0.12f;  // a fast cadence never stutters
-    step.clips = Clips(Sounds::kFootstep, 2);
+    step.clips = Clips(Sounds::kFootstep);
     feet.SetSounds({step});
     return feet;
 }
 
 SoundEmitter& BuildRifleSound(GameObject& root, int grade) {
     GameObject& go = root.CreateChild("RifleSound");
-    RoutedSource(go, 0.5f);
     SoundEmitter& rifle = go.AddComponent<SoundEmitter>();
-    rifle.clips = grade >= kHeavyGunGrade ? Clips(Sounds::kHeavyRifle, 2) : Clips(Sounds::kRifle, 2);
+    rifle.clips = grade >= kHeavyGunGrade ? Clips(Sounds::kHeavyRifle) : Clips(Sounds::kRifle);
     return rifle;
 }
 

@@ -5,14 +5,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <stb_image_write.h>
 
+#include "app/Autoplay.h"
+#include "app/ColdStart.h"
+#include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
-#include "content/Showcase.h"
+#include "app/StatusFile.h"
+#include "content/Boot.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -20,8 +27,12 @@
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/SdlAudio.h"
 #include "engine/desktop/Window.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/IoResult.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/android/EmulatedAndroid.h"
+#include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
 
@@ -38,6 +49,8 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
 engine::IoStatus WritePng(const std::string& path, engine::desktop::GlRenderer& renderer) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
@@ -50,17 +63,172 @@ engine::IoStatus WritePng(const std::string& path, engine::desktop::GlRenderer& 
 }
 
 // Installs the backends for the life of the run and takes them out again.
+// A screenshot's frames are timed as the headless ones are: the picture must
+// not depend on how fast this machine drew the first frames.
 struct BackendScope {
-    explicit BackendScope(engine::desktop::GlRenderer& r) {
+    BackendScope(engine::desktop::GlRenderer& r, const AppOptions& options) : simulated(options.frameTime) {
         engine::RenderSystem::SetBackend(&r);
-        engine::FrameTimingManager::SetSource(&r);
+        if (options.screenshot.empty())
+            engine::FrameTimingManager::SetSource(&r);
+        else
+            engine::FrameTimingManager::SetSource(&simulated);
     }
     ~BackendScope() {
         engine::RenderSystem::SetBackend(nullptr);
         engine::FrameTimingManager::SetSource(nullptr);
         engine::Audio::SetOutput(nullptr);
     }
+    SimulatedFrameTiming simulated;
 };
+
+// The sound device, opened on a thread of its own: finding out that there is
+// none can take SDL a tenth of a second, which the first frame need not wait
+// for. Until it is installed the audio model plays on the null output, so
+// nothing is lost but the sound of the first frames. Started once SDL's video
+// and controller subsystems are up, so that the two threads never initialise
+// SDL subsystems at the same time.
+class DeviceAudio {
+public:
+    DeviceAudio()
+        : pending_(std::async(std::launch::async, [] {
+              Opened opened;
+              opened.output = engine::desktop::SdlAudioOutput::Open(opened.error);
+              return opened;
+          })) {}
+    // Between frames: installs the device once it is open.
+    void Poll() {
+        if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        Opened opened = pending_.get();
+        if (opened.output)
+            engine::Audio::SetOutput(opened.output);
+        else
+            engine::Log::Info("No sound device (" + opened.error + "); audio plays silently.");
+    }
+
+private:
+    struct Opened {
+        std::shared_ptr<engine::desktop::SdlAudioOutput> output;
+        std::string error;
+    };
+    std::future<Opened> pending_;  // its destructor waits for the thread
+};
+
+// Frame-time figures of the run, for --stats.
+struct FrameStats {
+    std::vector<double> cpu, gpu, wall, render, swap;
+
+    void Add(engine::desktop::GlRenderer& renderer, double wallMs, double swapMs) {
+        swap.push_back(swapMs);
+        render.push_back(renderer.lastRenderMs());
+        cpu.push_back(renderer.lastCpuMs());
+        for (double g : renderer.TakeResolvedGpuMs()) gpu.push_back(g);
+        wall.push_back(wallMs);
+    }
+    void Print(long long rendered, const engine::desktop::GlRenderer& renderer) const {
+        std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
+                    "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"
+                    "\"swapMedianMs\":%.3f,\"gpuTimer\":%s,"
+                    "\"renderer\":\"%s\",\"tier\":%d,\"peakRssKb\":%ld}\n",
+                    rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5), Percentile(gpu, 0.95),
+                    Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(render, 0.5), Percentile(swap, 0.5),
+                    renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
+                    engine::Graphics::activeTier(), engine::ProcessMemory::ProcessPeakKb());
+    }
+};
+
+// What the frame loop works with.
+struct Run {
+    Run(const AppOptions& o, engine::desktop::Window& w, engine::desktop::GlRenderer& r, engine::desktop::EventPump& p,
+        DeviceAudio& a, engine::World& wo)
+        : options(o), window(w), renderer(r), pump(p), audio(a), world(wo) {}
+    const AppOptions& options;
+    engine::desktop::Window& window;
+    engine::desktop::GlRenderer& renderer;
+    engine::desktop::EventPump& pump;
+    DeviceAudio& audio;
+    engine::World& world;
+    bool scripted = false;
+    long long frames = -1;  // -1: until the window closes
+    long long rendered = 0;
+    bool shotTaken = false;
+    int code = 0;
+    FrameStats stats;
+    std::optional<Autoplay> bot;  // --autoplay: plays in the game scene once the boot is done
+    std::optional<StatusFile> status;  // --status-file
+    int keyShots = 0;                  // pictures taken with F12
+};
+
+// Pace interactive runs to the target frame rate (the display's when unset).
+// With a vsync that blocks, the frame is already long enough and this returns
+// at once; under Xvfb it keeps the loop from spinning.
+void Pace(const Run& run, Clock::time_point start) {
+    if (run.scripted) return;
+    const int target = engine::Graphics::targetFrameRate() > 0 ? engine::Graphics::targetFrameRate()
+                                                               : static_cast<int>(run.window.refreshRate());
+    if (target <= 0) return;
+    const auto budget = std::chrono::duration<double>(1.0 / target);
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(budget));
+}
+
+void TakeScreenshot(Run& run) {
+    run.shotTaken = true;
+    if (const engine::IoStatus shot = WritePng(run.options.screenshot, run.renderer); !shot) {
+        std::fprintf(stderr, "harrowmere: %s\n", shot.error().message.c_str());
+        run.code = 1;
+    }
+}
+
+// F12: the frame as a PNG in the data folder's "screenshots", numbered from
+// 1 in each session; written under another name first, so a reader never
+// meets half a file.
+void TakeKeyShot(Run& run) {
+    const std::string dir = engine::Platform::PersistentDataPath() + "/screenshots";
+    const std::string path = dir + "/shot-" + std::to_string(++run.keyShots) + ".png";
+    engine::IoStatus shot = engine::Files::CreateDirectories(dir);
+    if (shot) shot = WritePng(path + ".part", run.renderer);
+    if (shot && std::rename((path + ".part").c_str(), path.c_str()) != 0)
+        shot = engine::IoError{engine::IoErrorKind::Failed, "could not name " + path};
+    if (!shot) engine::Log::Warning("screenshot not written: " + shot.error().message);
+    else std::fprintf(stderr, "harrowmere: screenshot %s\n", path.c_str());
+}
+
+void RunFrames(Run& run) {
+    const int boot = run.world.SceneIndexByName(Harrowmere::Content::kBootScene);
+    bool booted = false;
+    Clock::time_point last = Clock::now();
+    while ((run.frames < 0 || run.rendered < run.frames) && !(run.bot && run.bot->Done())) {
+        const Clock::time_point start = Clock::now();
+        const float real = std::chrono::duration<float>(start - last).count();
+        last = start;
+        const bool booting = run.world.ActiveSceneIndex() == boot;
+        // 1. input, and the sound device once it is open
+        if (!run.pump.Pump(run.world)) break;
+        run.audio.Poll();
+        const bool keyShot = engine::Input::GetKeyDown(engine::Key::F12);
+        // 2. the world's frame, drawn
+        run.renderer.SetDrawableSize(run.window.drawableWidth(), run.window.drawableHeight());
+        run.renderer.BeginFrame();
+        if (run.bot && !booting) run.bot->BeforeFrame(run.world);
+        run.world.Frame(run.scripted ? run.options.frameTime : (run.rendered == 0 ? 1.0f / 60.0f : real));
+        if (run.bot && !booting) run.bot->AfterFrame();
+        ++run.rendered;
+        if (!run.options.screenshot.empty() && run.rendered == run.frames) TakeScreenshot(run);
+        if (keyShot) TakeKeyShot(run);
+        if (run.status) run.status->Write(run.world);
+        // 3. shown
+        const Clock::time_point swapStart = Clock::now();
+        run.window.Swap();
+        run.renderer.EndFrame();
+        run.stats.Add(run.renderer, MsSince(start), MsSince(swapStart));
+        // 4. the first interactive frame ends a cold-start measurement
+        if (run.options.exitAfterFirstFrame && !booted) {
+            ColdStart::Get().Mark(booting ? "bootFrame" : "firstFrame");
+            booted = !booting;
+            if (booted) break;
+        }
+        Pace(run, start);
+    }
+}
 
 }  // namespace
 
@@ -79,6 +247,8 @@ static int RunWindowed(const AppOptions& options) {
     long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
 
+    // The interface's font bakes while the window opens.
+    Font::PrepareDefault();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "harrowmere: SDL: %s\n", SDL_GetError());
@@ -87,6 +257,7 @@ static int RunWindowed(const AppOptions& options) {
     // Nothing below returns before the window, renderer and world are torn down in order.
     int code = 0;
     {
+        // 1. the window and its renderer
         desktop::Window window;
         desktop::WindowOptions wo;
         wo.width = options.width;
@@ -97,92 +268,56 @@ static int RunWindowed(const AppOptions& options) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
             return 1;
         }
+        ColdStart::Get().Mark("window");
         desktop::GlRenderer renderer;
         if (!renderer.Init(error)) {
             std::fprintf(stderr, "harrowmere: renderer: %s\n", error.c_str());
             return 1;
         }
-        BackendScope scope(renderer);
+        ColdStart::Get().Mark("renderer");
+        // 2. the backends: drawing, input, then the sound device on its thread
+        BackendScope scope(renderer, options);
         Graphics::SetCurrentResolution({window.drawableWidth(), window.drawableHeight(), window.refreshRate()});
-        if (auto audio = desktop::SdlAudioOutput::Open(error))
-            Audio::SetOutput(audio);
-        else
-            Log::Info("No sound device (" + error + "); audio plays silently.");
-
         desktop::EventPump pump(window);
         if (auto* device = dynamic_cast<android::EmulatedAndroid*>(&android::Bridge())) device->SetRumbleSink(pump.rumble());
         Input::SetScreenSize({static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())});
-
+        DeviceAudio audio;
+        // 3. the world and the shared start-up
         World world;
         world.GetSystem<RenderSystem>();
-        // The window opens on the showcase until the game's own screens exist.
-        AppOptions startOptions = options;
-        if (startOptions.scene.empty()) startOptions.scene = Harrowmere::Content::kShowcaseScene;
-        if (!RunStartup(world, startOptions, error)) {
+        if (!RunStartup(world, options, error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
             return 2;
         }
-
-        std::vector<double> cpu, gpu, wall, render, swap;
-        long long rendered = 0;
-        bool shotTaken = false;
-        Clock::time_point last = Clock::now();
-        while (frames < 0 || rendered < frames) {
-            const Clock::time_point start = Clock::now();
-            const float real = std::chrono::duration<float>(start - last).count();
-            last = start;
-            if (!pump.Pump(world)) break;
-            renderer.SetDrawableSize(window.drawableWidth(), window.drawableHeight());
-            renderer.BeginFrame();
-            world.Frame(scripted ? options.frameTime : (rendered == 0 ? 1.0f / 60.0f : real));
-            ++rendered;
-            if (!options.screenshot.empty() && rendered == frames) {
-                shotTaken = true;
-                if (const IoStatus shot = WritePng(options.screenshot, renderer); !shot) {
-                    std::fprintf(stderr, "harrowmere: %s\n", shot.error().message.c_str());
-                    code = 1;
-                }
-            }
-            const Clock::time_point swapStart = Clock::now();
-            window.Swap();
-            renderer.EndFrame();
-            swap.push_back(std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count());
-            render.push_back(renderer.lastRenderMs());
-            cpu.push_back(renderer.lastCpuMs());
-            for (double g : renderer.TakeResolvedGpuMs()) gpu.push_back(g);
-            wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-
-            // Pace interactive runs to the target frame rate (the display's
-            // when unset). With a vsync that blocks, the frame is already long
-            // enough and this returns at once; under Xvfb it keeps the loop from spinning.
-            if (!scripted) {
-                const int target = Graphics::targetFrameRate() > 0 ? Graphics::targetFrameRate()
-                                                                   : static_cast<int>(window.refreshRate());
-                if (target > 0) {
-                    const auto budget = std::chrono::duration<double>(1.0 / target);
-                    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(budget));
-                }
-            }
+        ColdStart::Get().Mark("startup");
+        // 4. the frames
+        Run run(options, window, renderer, pump, audio, world);
+        run.scripted = scripted;
+        run.frames = frames;
+        if (!options.statusFile.empty()) run.status.emplace(options.statusFile);
+        if (options.autoplay) {
+            run.bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
+            run.bot->onRun = RunLinePrinter(options);
+        }
+        RunFrames(run);
+        code = run.code;
+        if (run.bot && !run.bot->Failure().empty()) {
+            std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", run.bot->Failure().c_str());
+            code = 1;
+        }
+        if (options.exitAfterFirstFrame) {
+            std::printf("%s\n", ColdStart::Get().Json().c_str());
+            std::fflush(stdout);  // the figure is now, not after the tear-down
         }
         world.Quit();
         // A run that ended before its screenshot frame (window closed, no
         // frames asked for) has not done what it was asked.
-        if (!options.screenshot.empty() && !shotTaken) {
+        if (!options.screenshot.empty() && !run.shotTaken) {
             std::fprintf(stderr, "harrowmere: the run ended after %lld frames, before its screenshot; nothing written\n",
-                         rendered);
+                         run.rendered);
             code = 1;
         }
-        if (options.stats) {
-            std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
-                        "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"
-                        "\"swapMedianMs\":%.3f,\"gpuTimer\":%s,"
-                        "\"renderer\":\"%s\",\"tier\":%d}\n",
-                        rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5),
-                        Percentile(gpu, 0.95), Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(render, 0.5),
-                        Percentile(swap, 0.5),
-                        renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
-                        Graphics::activeTier());
-        }
+        if (options.stats) run.stats.Print(run.rendered, renderer);
     }
     return code;
 }

@@ -131,7 +131,7 @@ void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
     options.dataDir = dir.string();
     std::string error;
     if (!app::RunStartup(world, options, error)) return;
-    app::Autoplay autoplay(1, kDt);
+    app::Autoplay autoplay(1, kDt, app::Autoplay::Shopping::Off);
     autoplay.onRun = [&out](const app::RunRecord& run) {
         out.won = run.won;
         out.killed = run.killedZombies;

@@ -52,26 +52,35 @@ struct VorbisFile {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name, std::string* error) {
-    auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
-        if (error) *error = why;
-        return nullptr;
-    };
-    MemoryStream stream{bytes, 0};
+namespace {
+
+struct Decoded {
+    int channels = 0;
+    long rate = 0;
+    std::vector<float> samples;
+};
+
+// Opens `vf` on `stream` and checks the format; the reason when refused.
+const char* Open(MemoryStream& stream, VorbisFile& vf) {
     const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
-    VorbisFile vf;
-    if (ov_open_callbacks(&stream, &vf.file, nullptr, 0, callbacks) != 0) return fail("not an Ogg Vorbis stream");
+    if (ov_open_callbacks(&stream, &vf.file, nullptr, 0, callbacks) != 0) return "not an Ogg Vorbis stream";
     vf.open = true;
     const vorbis_info* info = ov_info(&vf.file, -1);
-    if (!info || info->channels < 1 || info->channels > 2) return fail("only mono and stereo streams are supported");
-    if (info->rate < 1 || info->rate > 384000) return fail("bad sample rate");
+    if (!info || info->channels < 1 || info->channels > 2) return "only mono and stereo streams are supported";
+    if (info->rate < 1 || info->rate > 384000) return "bad sample rate";
+    return nullptr;
+}
 
+const char* Decode(std::span<const std::uint8_t> bytes, Decoded& out) {
+    MemoryStream stream{bytes, 0};
+    VorbisFile vf;
+    if (const char* refused = Open(stream, vf)) return refused;
+    const vorbis_info* info = ov_info(&vf.file, -1);
+    out.channels = info->channels;
+    out.rate = info->rate;
     // Decode packet by packet rather than trusting the stated length, so a
     // lying header cannot make us allocate more than the data holds. A
     // stream that changes its format midway is cut at the change.
-    const int channels = info->channels;
-    const long rate = info->rate;
-    std::vector<float> samples;
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -79,13 +88,51 @@ std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::s
         if (frames == OV_HOLE) continue;  // a gap in the data: skip it
         if (frames <= 0) break;           // end of stream or damage
         const vorbis_info* now = ov_info(&vf.file, section);
-        if (!now || now->channels != channels || now->rate != rate) break;
+        if (!now || now->channels != out.channels || now->rate != out.rate) break;
         for (long f = 0; f < frames; ++f)
-            for (int c = 0; c < channels; ++c) samples.push_back(std::clamp(pcm[c][f], -1.0f, 1.0f));
-        if (samples.size() / static_cast<std::size_t>(channels) > kMaxOggFrames) return fail("stream too long");
+            for (int c = 0; c < out.channels; ++c) out.samples.push_back(std::clamp(pcm[c][f], -1.0f, 1.0f));
+        if (out.samples.size() / static_cast<std::size_t>(out.channels) > kMaxOggFrames) return "stream too long";
     }
-    if (samples.empty()) return fail("stream holds no audio");
-    return AudioClip::Create(std::move(name), channels, static_cast<int>(rate), std::move(samples));
+    if (out.samples.empty()) return "stream holds no audio";
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name, std::string* error) {
+    Decoded d;
+    if (const char* refused = Decode(bytes, d)) {
+        if (error) *error = refused;
+        return nullptr;
+    }
+    return AudioClip::Create(std::move(name), d.channels, static_cast<int>(d.rate), std::move(d.samples));
+}
+
+std::shared_ptr<AudioClip> DeferOgg(std::vector<std::uint8_t> bytes, std::string name, std::string* error) {
+    auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    int channels = 0;
+    long rate = 0;
+    ogg_int64_t frames = 0;
+    {
+        MemoryStream stream{bytes, 0};
+        VorbisFile vf;
+        if (const char* refused = Open(stream, vf)) return fail(refused);
+        const vorbis_info* info = ov_info(&vf.file, -1);
+        channels = info->channels;
+        rate = info->rate;
+        frames = ov_pcm_total(&vf.file, -1);
+    }
+    if (frames <= 0) return fail("stream states no length");
+    if (static_cast<std::uint64_t>(frames) > kMaxOggFrames) return fail("stream too long");
+    return AudioClip::CreateDeferred(std::move(name), channels, static_cast<int>(rate), static_cast<std::size_t>(frames),
+                                     [bytes = std::move(bytes)] {
+                                         Decoded d;
+                                         Decode(bytes, d);  // a refusal keeps what was decoded before it
+                                         return std::move(d.samples);
+                                     });
 }
 
 }  // namespace engine

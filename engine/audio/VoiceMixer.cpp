@@ -5,6 +5,22 @@
 
 namespace engine {
 
+namespace {
+
+// Over the knee the sum is squeezed towards full scale instead of clipped:
+// a crowd of sounds at once distorts a little rather than cracking. Under
+// it (every single sound the game ships) the output is the sum exactly; the
+// curve meets the line with the same slope, so there is no kink.
+constexpr float kKnee = 0.708f;  // -3 dBFS
+
+float SoftLimit(float x) {
+    const float a = std::abs(x);
+    if (a <= kKnee) return x;
+    return std::copysign(kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee)), x);
+}
+
+}  // namespace
+
 VoiceMixer::VoiceMixer(int deviceFrequency, int deviceChannels)
     : frequency_(std::max(1, deviceFrequency)), channels_(std::clamp(deviceChannels, 1, 8)) {}
 
@@ -14,6 +30,7 @@ void VoiceMixer::Update(const AudioMix& mix) {
     next.reserve(mix.voices.size());
     for (const AudioVoice& in : mix.voices) {
         if (!in.clip) continue;
+        in.clip->Prepare();  // a deferred clip starts decoding when a device first has to play it
         auto old = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.voice.id == in.id; });
         Voice v;
         if (old != voices_.end()) {
@@ -41,6 +58,9 @@ void VoiceMixer::Render(float* out, int frames) {
             v.done = true;
             continue;
         }
+        // A deferred clip still decoding: the voice waits at its cursor, so
+        // a track's first beat is heard rather than passed over in silence.
+        if (!clip.ready()) continue;
         const int clipChannels = clip.channels();
         for (int f = 0; f < frames && !v.done; ++f) {
             const auto i0 = static_cast<std::size_t>(v.framePos);
@@ -69,7 +89,7 @@ void VoiceMixer::Render(float* out, int frames) {
             }
         }
     }
-    for (std::size_t i = 0; i < total; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < total; ++i) out[i] = SoftLimit(out[i]);
 }
 
 }  // namespace engine

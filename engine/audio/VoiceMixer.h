@@ -1,10 +1,12 @@
 #pragma once
 // A software mixer for device backends: keeps the voices of the latest
 // AudioMix and renders them into interleaved float frames at the device's
-// rate (linear interpolation, mono clips to every channel, clipped to
-// [-1, 1]). A voice seen for the first time starts at the model's cursor;
-// afterwards the mixer follows its own cursor so rendering stays smooth; a
-// voice missing from a later mix stops. Not thread-safe: a backend whose
+// rate (linear interpolation, mono clips to every channel, the sum limited
+// softly above -3 dBFS so that it never passes full scale). A voice seen
+// for the first time starts at the model's cursor; afterwards the mixer
+// follows its own cursor so rendering stays smooth; a voice missing from a
+// later mix stops. A deferred clip is prepared when its voice is first
+// seen, and the voice waits, silent, at its cursor until the samples are in. Not thread-safe: a backend whose
 // device pulls from another thread locks around Update and Render.
 #include <cstdint>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -401,6 +402,7 @@ void World::SwitchScene(int buildIndex) {
     activeScene_ = buildIndex;
     const SceneBuilder builder = scenes_[static_cast<size_t>(buildIndex)].builder;
     Build([&] { builder(*this); });
+    time_.sceneLoadTime = frameTime_;
     ForEachSystem([](WorldSystem& s) { s.OnSceneLoaded(); });
 }
 
@@ -445,6 +447,7 @@ void World::Frame(float unscaledDeltaTime) {
     // A hook that runs a frame would run every phase again under the one
     // that called it, over lists that phase is walking.
     ENGINE_ASSERT(!inFrame_, "World::Frame called from inside a frame");
+    if (InputRecorder* r = Input::Recorder()) r->OnFrame(unscaledDeltaTime);
     inFrame_ = true;
     TimeState& t = time_;
     const float dt = unscaledDeltaTime > 0.0f ? unscaledDeltaTime : 0.0f;
@@ -520,6 +523,7 @@ void World::Quit() {
 }
 
 void World::SendApplicationPause(bool paused) {
+    if (InputRecorder* r = Input::Recorder()) r->OnApplicationPause(paused);
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())
@@ -528,6 +532,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationFocus(bool focused) {
+    if (InputRecorder* r = Input::Recorder()) r->OnApplicationFocus(focused);
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i)
         if (Component* c = components_[i]; c && c->awakened_ && c->gameObject().activeInHierarchy())

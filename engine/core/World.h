@@ -42,6 +42,7 @@ struct TimeState {
     double time = 0.0;  // scaled game time at the current frame or physics step
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
+    double sceneLoadTime = 0.0;  // game time at which the last scene load finished
     float deltaTime = 0.0f;  // physics step length inside physics steps
     float frameDeltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;

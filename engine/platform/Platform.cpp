@@ -8,6 +8,7 @@ namespace engine::Platform {
 namespace {
 std::string gDataPathOverride;
 std::int64_t gFixedTicks = 0;
+ClockTap* gClockTap = nullptr;
 // Ticks from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000;
 }  // namespace
@@ -22,7 +23,8 @@ std::string PersistentDataPath() {
 
 void SetPersistentDataPath(std::string path) { gDataPathOverride = std::move(path); }
 
-std::int64_t LocalNowTicks() {
+namespace {
+std::int64_t SystemLocalNowTicks() {
     if (gFixedTicks != 0) return gFixedTicks;
     const auto now = std::chrono::system_clock::now();
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
@@ -32,7 +34,15 @@ std::int64_t LocalNowTicks() {
     return kUnixEpochTicks + (static_cast<std::int64_t>(seconds) + local.tm_gmtoff) * kTicksPerSecond +
            (sinceEpoch % 1'000'000) * 10;
 }
+}  // namespace
+
+std::int64_t LocalNowTicks() {
+    const std::int64_t system = SystemLocalNowTicks();
+    return gClockTap ? gClockTap->Read(system) : system;
+}
 
 void SetFixedLocalTicks(std::int64_t ticks) { gFixedTicks = ticks; }
+
+void SetClockTap(ClockTap* tap) { gClockTap = tap; }
 
 }  // namespace engine::Platform

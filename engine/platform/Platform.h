@@ -20,4 +20,15 @@ inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
 // A test clock; 0 restores the real one.
 void SetFixedLocalTicks(std::int64_t ticks);
 
+// Sees every reading of the local clock and decides what the reader gets: a
+// session recorder keeps the system's value and hands it on, a replay hands
+// back the recorded one. Main thread only (nothing else reads the clock).
+class ClockTap {
+public:
+    virtual ~ClockTap() = default;
+    virtual std::int64_t Read(std::int64_t systemTicks) = 0;
+};
+// nullptr removes it; not owned.
+void SetClockTap(ClockTap* tap);
+
 }  // namespace engine::Platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include <stb_rect_pack.h>
@@ -89,19 +90,33 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
             g.uvMax = {c.x1 / float(kAtlasSize), 1.0f - c.y0 / float(kAtlasSize)};
         }
     }
+    // White glyphs whose coverage is their alpha, rows flipped (row 0 at the bottom).
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4);
+    for (int y = 0; y < kAtlasSize; ++y) {
+        const unsigned char* from = &alpha[static_cast<size_t>(y) * kAtlasSize];
+        std::uint8_t* to = &rgba[static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize * 4];
+        for (int x = 0; x < kAtlasSize; ++x, to += 4) to[0] = to[1] = to[2] = 255, to[3] = from[x];
+    }
     auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, "FontAtlas");
     atlas->SetWrap(Texture2D::Wrap::Clamp);
-    for (int y = 0; y < kAtlasSize; ++y)
-        for (int x = 0; x < kAtlasSize; ++x)
-            atlas->SetPixel(x, kAtlasSize - 1 - y, {1.0f, 1.0f, 1.0f, alpha[y * kAtlasSize + x] / 255.0f});
+    atlas->SetPixels(std::move(rgba));
     font->atlas_ = std::move(atlas);
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() {
-    static const std::shared_ptr<Font> font = Load(kDefaultPath);
-    return font;
+namespace {
+// The first caller's launch policy wins: PrepareDefault's on a thread, or
+// Default's deferred, baked on the calling thread at its first get().
+const std::shared_future<std::shared_ptr<Font>>& DefaultBake(std::launch policy) {
+    static const std::shared_future<std::shared_ptr<Font>> bake =
+        std::async(policy, [] { return Font::Load(Font::kDefaultPath); }).share();
+    return bake;
 }
+}  // namespace
+
+void Font::PrepareDefault() { DefaultBake(std::launch::async); }
+
+std::shared_ptr<Font> Font::Default() { return DefaultBake(std::launch::deferred).get(); }
 
 const Font::Glyph& Font::GlyphFor(std::uint32_t cp) const {
     if (cp < glyphs_.size() && glyphs_[cp].present) return glyphs_[cp];

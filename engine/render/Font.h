@@ -25,6 +25,10 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight = 48.0f);
     // DejaVu Sans from fonts-dejavu-core, loaded once; nullptr without it.
     static std::shared_ptr<Font> Default();
+    // Starts baking the default font on a thread of its own (some 20 ms),
+    // so that the first frame with text need not wait for it; Default()
+    // then takes the result. Without this call Default() bakes it itself.
+    static void PrepareDefault();
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     float pixelHeight() const { return pixelHeight_; }

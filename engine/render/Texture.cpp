@@ -20,6 +20,12 @@ Color Texture2D::GetPixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
+    if (rgba.size() != pixels_.size()) return;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

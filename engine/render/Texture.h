@@ -30,6 +30,9 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     Color GetPixel(int x, int y) const;  // clamped to the image
     void SetPixel(int x, int y, const Color& c);  // ignored outside the image
+    // The whole image at once, RGBA8 rows from the bottom; ignored unless it
+    // holds width * height * 4 bytes.
+    void SetPixels(std::vector<std::uint8_t> rgba);
     void Fill(const Color& c);
     std::uint64_t version() const { return version_; }
 

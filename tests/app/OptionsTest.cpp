@@ -35,11 +35,51 @@ TEST(Options, BadCommandLinesAreRefused) {
         {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--headless"},
         // The range's options go with the range, within its zombie cap.
         {"--range-boss"}, {"--scene", "Showcase", "--range-zombies", "3"}, {"--scene", "Range", "--range-zombies", "501"},
-        {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"},
+        {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"}, {"--trace-saves"},
+        // A replay takes everything but its folder from the recording; a
+        // recording needs a session; the cold start ends the run itself.
+        {"--replay"}, {"--replay", "r.hmr", "--frames", "3"}, {"--replay", "r.hmr", "--record", "s.hmr"},
+        {"--replay", "r.hmr", "--autoplay"}, {"--replay", "r.hmr", "--width", "100"},
+        {"--record", "s.hmr", "--headless", "--dump-level", "3"}, {"--exit-after-first-frame", "--frames", "3"},
+        {"--exit-after-first-frame", "--headless", "--autoplay"},
     };
     for (const auto& args : bad) {
         const auto r = ParseOptions(args);
         EXPECT_FALSE(r.options) << args.front();
         EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(Options, AReplayRunsHeadlessInTheFolderGiven) {
+    const auto r = ParseOptions({"--replay", "r.hmr", "--data-dir", "/tmp/d"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->replay, "r.hmr");
+    EXPECT_EQ(r.options->dataDir, "/tmp/d");
+}
+
+TEST(Options, ASessionKeepsTheOptionsThatShapeItAndNoOthers) {
+    const auto r = ParseOptions({"--headless", "--autoplay", "--levels", "3", "--start-level", "7", "--frame-time", "0.02",
+                                 "--record", "s.hmr", "--data-dir", "/tmp/d"});
+    ASSERT_TRUE(r.options) << r.error;
+    const std::vector<std::string> words = app::SessionArgs(*r.options);
+    EXPECT_EQ(words, (std::vector<std::string>{"--start-level", "7"}));
+    std::string error;
+    const auto back = app::ParseSessionArgs(words, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->startLevel, 7);
+    const auto range = ParseOptions({"--scene", "Range", "--range-zombies", "0", "--range-boss"});
+    ASSERT_TRUE(range.options);
+    const auto rangeBack = app::ParseSessionArgs(app::SessionArgs(*range.options), error);
+    ASSERT_TRUE(rangeBack) << error;
+    EXPECT_EQ(rangeBack->scene, "Range");
+    EXPECT_EQ(rangeBack->rangeZombies, 0);
+    EXPECT_TRUE(rangeBack->rangeBoss);
+    // Words a session never keeps, or in another order than it keeps them.
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--frames", "3"}, {"--autoplay"}, {"--help"}, {"--range-boss"}, {"--start-level", "x"},
+             {"--range-boss", "--scene", "Range"}}) {
+        EXPECT_FALSE(app::ParseSessionArgs(bad, error)) << bad.front();
+        EXPECT_FALSE(error.empty());
     }
 }

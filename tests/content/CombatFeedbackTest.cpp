@@ -8,7 +8,6 @@
 #include <set>
 
 #include "CombatContentScene.h"
-#include "content/CombatSounds.h"
 #include "content/FootstepEvents.h"
 #include "content/HitFlash.h"
 #include "content/Layers.h"
@@ -146,33 +145,4 @@ TEST_F(CombatContent, SideRaysOnDefaultSeeAWallBesideTheSquadButNeverASquadMembe
     EXPECT_FALSE(ray(squad[1], 1.0f));  // a neighbour 0.6 away, its body within reach
     EXPECT_FALSE(ray(squad[1], -1.0f));
     EXPECT_FALSE(ray(squad[0], -1.0f));  // the zombie
-}
-
-TEST(CombatSounds, ShotsAreShortDryAndPeakAtMinusThreeDecibelsWithoutClicks) {
-    RegisterCombatSounds();
-    struct Rule {
-        std::string_view name;
-        float maxSeconds;
-        float maxPeak;
-    };
-    const Rule rules[] = {{Sounds::kRifle[0], 0.12f, Sounds::kLoudestPeak},      {Sounds::kRifle[1], 0.12f, Sounds::kLoudestPeak},
-                          {Sounds::kHeavyRifle[0], 0.12f, Sounds::kLoudestPeak}, {Sounds::kHeavyRifle[1], 0.12f, Sounds::kLoudestPeak},
-                          {Sounds::kTake, 0.3f, 0.6f},                           {Sounds::kFootstep[0], 0.06f, 0.4f},
-                          {Sounds::kFootstep[1], 0.06f, 0.4f}};
-    for (const Rule& r : rules) {
-        SCOPED_TRACE(std::string(r.name));
-        const AudioClipPtr clip = Clip(r.name);
-        ASSERT_TRUE(clip);
-        EXPECT_LE(clip->length(), r.maxSeconds);
-        EXPECT_GT(clip->length(), 0.02f);
-        float peak = 0.0f;
-        for (const float v : clip->data()) peak = std::max(peak, std::abs(v));
-        EXPECT_LE(peak, r.maxPeak + 1e-4f);
-        EXPECT_GT(peak, r.maxPeak * 0.5f);
-        // Starts and ends at rest, so no click at either end.
-        EXPECT_LT(std::abs(clip->data().front()), 0.01f);
-        EXPECT_LT(std::abs(clip->data().back()), 0.01f);
-    }
-    // The two takes of a shot differ, so a burst does not sound like a loop.
-    EXPECT_NE(Clip(Sounds::kRifle[0])->data(), Clip(Sounds::kRifle[1])->data());
 }

@@ -16,14 +16,23 @@ void ClearScene(RenderDevice& d, const RenderFrame& f) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Composite(const RenderDevice& d, const RenderFrame& f) {
-    const bool sameSize = f.sceneWidth == f.windowWidth && f.sceneHeight == f.windowHeight;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, f.sceneWidth, f.sceneHeight, 0, 0, f.windowWidth, f.windowHeight, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+// A window-sized quad through the interface program rather than a blit: the
+// software rasteriser builds a blit's own shaders on the first frame (some
+// 30 ms), while this program is already built for the interface.
+void Composite(RenderDevice& d, RenderFrame& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, f.windowWidth, f.windowHeight);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    UseWindowProgram(d, f, false);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.sceneColor);
+    const float w = static_cast<float>(f.windowWidth), h = static_cast<float>(f.windowHeight);
+    const Vector3 corners[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+    f.uiVertices.clear();
+    PushQuad(f.uiVertices, corners, {0, 0}, {1, 1}, {1, 1, 1, 1});
+    d.Stream(f.uiVertices, false);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.uiVertices.size()));
     // The interface's masks start from an empty stencil.
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);

@@ -151,14 +151,22 @@ void DrawItem(const ui::DrawItem& item, float canvasScale, const ui::WorldCanvas
 
 }  // namespace
 
-void DrawInterface(const World& world, RenderDevice& d, RenderFrame& f) {
+void UseWindowProgram(RenderDevice& d, const RenderFrame& f, bool blend) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     d.ui.Use();
     glUniform2f(d.ui.Loc("uScreen"), static_cast<float>(f.windowWidth), static_cast<float>(f.windowHeight));
     glUniform1i(d.ui.Loc("uTex"), 0);
+}
+
+void DrawInterface(const World& world, RenderDevice& d, RenderFrame& f) {
+    UseWindowProgram(d, f, true);
     for (ui::Canvas* canvas : InterfaceCanvases(world, f.camera)) {
         canvas->UpdateLayout();
         const float canvasScale = canvas->scaleFactor();

@@ -31,7 +31,10 @@ void DrawTransparent(RenderDevice& device, RenderFrame& frame);
 // World text meshes and particles (SpritePasses.cpp).
 void DrawTextAndParticles(const World& world, RenderDevice& device, RenderFrame& frame);
 // Stretches the scene buffer onto the window (CompositePass.cpp).
-void Composite(const RenderDevice& device, const RenderFrame& frame);
+void Composite(RenderDevice& device, RenderFrame& frame);
+// The interface program over the window, depth and culling off, with or
+// without alpha blending (InterfacePass.cpp).
+void UseWindowProgram(RenderDevice& device, const RenderFrame& frame, bool blend);
 // Every root canvas at window resolution, masks through the stencil buffer (InterfacePass.cpp).
 void DrawInterface(const World& world, RenderDevice& device, RenderFrame& frame);
 

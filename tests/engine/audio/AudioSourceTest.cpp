@@ -65,6 +65,19 @@ TEST_F(AudioSourceTest, PlaysForClipLengthOverPitchInGameTime) {
     }
 }
 
+TEST_F(AudioSourceTest, ADeferredClipPlaysForItsLengthWithoutEverBeingDecoded) {
+    int decodes = 0;
+    AudioSource& s = NewSource(1.0f);
+    s.SetClip(AudioClip::CreateDeferred("music", 1, 1000, 1000, [&decodes] {
+        ++decodes;
+        return std::vector<float>(1000, 0.5f);
+    }));
+    s.Play();
+    EXPECT_EQ(FramesUntilStopped(s), 8);
+    EXPECT_FALSE(capture->mixes.empty());  // the voices reached the output,
+    EXPECT_EQ(decodes, 0);                 // which has no device to decode for
+}
+
 TEST_F(AudioSourceTest, TimeFollowsPitchAndNegativePitchRunsFromTheEnd) {
     AudioSource& fwd = NewSource(1.0f);
     AudioSource& back = NewSource(1.0f);

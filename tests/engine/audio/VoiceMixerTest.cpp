@@ -1,6 +1,7 @@
 // Rendering voices for a device: gains, channel mapping, cursors, ends.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <vector>
 
 #include "engine/audio/VoiceMixer.h"
@@ -59,7 +60,7 @@ TEST(VoiceMixerTest, KeepsItsOwnCursorForKnownVoicesAndDropsMissingOnes) {
     EXPECT_EQ(out[0], 0.0f);
 }
 
-TEST(VoiceMixerTest, PitchResamplesStereoDownmixesAndOutputClips) {
+TEST(VoiceMixerTest, PitchResamplesStereoDownmixesAndALoudSumIsLimitedUnderFullScale) {
     VoiceMixer mono(100, 1);
     AudioMix mix;
     mix.voices.push_back(Voice(1, AudioClip::Create("st", 2, 200, {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f})));
@@ -68,10 +69,53 @@ TEST(VoiceMixerTest, PitchResamplesStereoDownmixesAndOutputClips) {
     std::vector<float> out(4);
     mono.Render(out.data(), 4);
     // Stereo at 200 Hz into mono at 100 Hz: averaged, two clip frames per output
-    // frame; the loud voice pushes the sum past 1, which is clipped.
-    EXPECT_EQ(out, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+    // frame; the loud voice pushes the sum to 2.5, which is limited to just under 1.
+    for (const float v : out) {
+        EXPECT_GT(v, 0.99f);
+        EXPECT_LE(v, 1.0f);
+    }
     mix.voices.erase(mix.voices.begin());
     mono.Update(mix);
     mono.Render(out.data(), 4);  // the half-speed voice lasts 8 output frames
-    EXPECT_EQ(out, (std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f}));
+    for (const float v : out) EXPECT_GT(v, 0.95f);
+}
+
+TEST(VoiceMixerTest, TheLimiterLeavesASumUnderMinusThreeDecibelsAloneAndBendsAboveItWithoutAKink) {
+    struct Case {
+        float in;
+        float lo, hi;
+    };
+    for (const Case c : {Case{0.5f, 0.5f, 0.5f}, Case{-0.7f, -0.7f, -0.7f}, Case{0.75f, 0.747f, 0.75f}, Case{1.0f, 0.9f, 0.95f},
+                         Case{-3.0f, -1.0f, -0.999f}, Case{40.0f, 0.999f, 1.0f}}) {
+        VoiceMixer mixer(100, 1);
+        AudioMix mix;
+        mix.voices.push_back(Voice(1, AudioClip::Create("c", 1, 100, {c.in, c.in})));
+        mixer.Update(mix);
+        float out[1];
+        mixer.Render(out, 1);
+        EXPECT_GE(out[0], c.lo) << c.in;
+        EXPECT_LE(out[0], c.hi) << c.in;
+    }
+}
+
+TEST(VoiceMixerTest, ADeferredClipsVoiceStartsItsDecodeAndWaitsForItAtItsFirstFrame) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto clip = AudioClip::CreateDeferred("music", 1, 100, 4, [released] {
+        released.wait();  // the decode lands when the test says
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f};
+    });
+    VoiceMixer mixer(100, 1);
+    AudioMix mix;
+    mix.voices.push_back(Voice(1, clip));
+    mixer.Update(mix);  // starts the decode
+    float out[2];
+    mixer.Render(out, 2);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+    release.set_value();
+    clip->Await();
+    mixer.Render(out, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.1f);  // from the start: nothing was passed over
+    EXPECT_FLOAT_EQ(out[1], 0.2f);
 }

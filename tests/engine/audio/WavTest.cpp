@@ -220,3 +220,47 @@ TEST(OggTest, DecodesAVorbisStreamAndRefusesDamagedOnes) {
     EXPECT_FALSE(DecodeOgg(Bytes{}, "empty", &error));
     EXPECT_FALSE(LoadClip("/nonexistent/a.mp3", &error));
 }
+
+TEST(OggTest, ADeferredStreamKnowsItsLengthAtOnceAndDecodesOnlyWhenPrepared) {
+    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    const Bytes whole = *Files::ReadAll(std::string(src) + "/tests/data/audio/tone_440hz_half_second.ogg");
+    const auto eager = DecodeOgg(whole, "tone");
+    ASSERT_TRUE(eager);
+    std::string error;
+    const auto deferred = DeferOgg(whole, "tone", &error);
+    ASSERT_TRUE(deferred) << error;
+    EXPECT_EQ(deferred->samples(), eager->samples());
+    EXPECT_EQ(deferred->channels(), eager->channels());
+    EXPECT_EQ(deferred->frequency(), eager->frequency());
+    EXPECT_FALSE(deferred->ready());
+    EXPECT_EQ(deferred->Sample(eager->samples() / 2, 0), 0.0f);  // silent until decoded
+    deferred->Await();
+    EXPECT_TRUE(deferred->ready());
+    EXPECT_EQ(deferred->data(), eager->data());
+
+    // What DecodeOgg refuses, DeferOgg refuses too, with the reason.
+    EXPECT_FALSE(DeferOgg(Bytes{}, "empty", &error));
+    EXPECT_EQ(error, "not an Ogg Vorbis stream");
+    EXPECT_FALSE(DeferOgg(Bytes(whole.begin(), whole.begin() + 40), "headers cut", &error));
+}
+
+TEST(AudioClipTest, ADeferredClipIsCutToItsStatedLengthPlaysAShortfallAsSilenceAndDecodesOnce) {
+    int decodes = 0;
+    const auto longer = AudioClip::CreateDeferred("a", 2, 100, 3, [&decodes] {
+        ++decodes;
+        return std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    });
+    const auto shorter = AudioClip::CreateDeferred("b", 1, 100, 4, [] { return std::vector<float>{0.5f}; });
+    ASSERT_TRUE(longer && shorter);
+    EXPECT_FLOAT_EQ(longer->length(), 0.03f);
+    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(longer->data(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}));
+    longer->Prepare();
+    EXPECT_EQ(decodes, 1);  // once, however often it is asked
+    shorter->Await();
+    EXPECT_EQ(shorter->samples(), 4u);
+    EXPECT_EQ(shorter->Sample(0, 0), 0.5f);
+    EXPECT_EQ(shorter->Sample(3, 0), 0.0f);
+    EXPECT_FALSE(AudioClip::CreateDeferred("c", 0, 100, 1, [] { return std::vector<float>{}; }));
+}

@@ -1,0 +1,199 @@
+#include "app/Session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/SimulatedFrameTiming.h"
+#include "app/Startup.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+#include "kit/progress/GameController.h"
+#include "kit/progress/SaveLoad.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using engine::replay::Replay;
+using engine::replay::SavedFile;
+using Oskvane::GameKit::GameController;
+using Oskvane::GameKit::SaveLoad;
+
+namespace {
+
+constexpr int kExitFailed = 1;
+
+// False for a code this executable does not issue.
+bool Apply(std::uint8_t code) {
+    switch (static_cast<SessionCommand>(code)) {
+    case SessionCommand::StartGame: GameController::StartGame(); return true;
+    case SessionCommand::Next: GameController::Next(); return true;
+    case SessionCommand::RestartGame: GameController::RestartGame(); return true;
+    case SessionCommand::GiveUp: GameController::GameOver(false); return true;
+    }
+    return false;
+}
+
+// The save folder's files, by name; a file that cannot be read, or whose
+// name a replay could not restore, is left out with a warning.
+std::vector<SavedFile> SnapshotSaves() {
+    std::vector<SavedFile> files;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(SaveLoad::DirPath(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file(ec)) continue;
+        engine::IoResult<engine::Files::Bytes> bytes = engine::Files::ReadAll(e.path().string(), engine::replay::kMaxFileBytes);
+        if (!engine::replay::IsPlainFileName(name) || !bytes || files.size() >= engine::replay::kMaxFiles) {
+            engine::Log::Warning("The recording leaves out the save file '" + name + "'; its replay starts without it");
+            continue;
+        }
+        files.push_back({name, std::move(*bytes)});
+    }
+    std::sort(files.begin(), files.end(), [](const SavedFile& a, const SavedFile& b) { return a.name < b.name; });
+    return files;
+}
+
+// The folder a replay runs in: the one given, or a fresh temporary one that
+// goes when the replay ends.
+class ReplayFolder {
+public:
+    explicit ReplayFolder(const std::string& given) : path_(given) {
+        if (!path_.empty()) return;
+        std::error_code ec;
+        path_ = (fs::temp_directory_path(ec) / ("harrowmere-replay-" + std::to_string(::getpid()))).string();
+        fs::remove_all(path_, ec);
+        temporary_ = true;
+    }
+    ~ReplayFolder() {
+        std::error_code ec;
+        if (temporary_) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    bool temporary_ = false;
+};
+
+// The recording's saves into the claimed folder, whose save folder must hold nothing yet.
+bool RestoreSaves(const Replay& replay, std::string& error) {
+    const std::string dir = SaveLoad::DirPath();
+    std::error_code ec;
+    if (fs::exists(dir, ec) && !(fs::is_directory(dir, ec) && fs::is_empty(dir, ec))) {
+        error = "the replay starts from the recording's saves, and '" + dir +
+                "' is already there; give an empty or new --data-dir";
+        return false;
+    }
+    if (engine::IoStatus made = engine::Files::CreateDirectories(dir); !made) {
+        error = "cannot make '" + dir + "': " + made.error().message;
+        return false;
+    }
+    for (const SavedFile& f : replay.files)
+        if (engine::IoStatus written = engine::Files::WriteAtomic(dir + "/" + f.name, f.bytes); !written) {
+            error = "cannot write '" + dir + "/" + f.name + "': " + written.error().message;
+            return false;
+        }
+    return true;
+}
+
+// Starts up and runs the recorded frames; the final line, or none (with `error`).
+std::optional<std::string> Play(engine::replay::ReplayPlayer& player, const AppOptions& run, std::string& error) {
+    const auto& events = player.replay().events;
+    const auto firstStep = std::find_if(events.begin(), events.end(),
+                                        [](const auto& e) { return e.kind == engine::replay::EventKind::FrameTime; });
+    SimulatedFrameTiming timing(firstStep != events.end() && firstStep->value.x > 0.0f ? firstStep->value.x : run.frameTime);
+    engine::FrameTimingManager::SetSource(&timing);
+    engine::World world;
+    if (!RunStartup(world, run, error)) {
+        engine::FrameTimingManager::SetSource(nullptr);
+        return std::nullopt;
+    }
+    std::string unknown;
+    const auto command = [&](std::uint8_t code) {
+        if (!Apply(code) && unknown.empty())
+            unknown = "command " + std::to_string(code) + " at frame " + std::to_string(player.FramesBegun()) +
+                      " is not one this game issues";
+    };
+    for (std::int64_t i = 0; i < player.Frames(); ++i) world.Frame(player.BeginFrame(world, command));
+    const std::optional<std::string> sceneReport = SceneReportJson(world);
+    world.Quit();
+    engine::FrameTimingManager::SetSource(nullptr);
+    player.Finish();
+    if (!unknown.empty()) error = unknown;
+    return sceneReport ? *sceneReport : StatusJson();
+}
+
+}  // namespace
+
+void Issue(SessionCommand command) {
+    if (auto* recorder = engine::replay::ReplayRecorder::Active()) recorder->RecordCommand(static_cast<std::uint8_t>(command));
+    Apply(static_cast<std::uint8_t>(command));
+}
+
+SessionRecording::SessionRecording(const AppOptions& options) : path_(options.record) {
+    recorder_.emplace(SessionArgs(options), SnapshotSaves());
+}
+
+bool SessionRecording::Finish(std::string& error) {
+    const Replay replay = recorder_->Finish();
+    recorder_.reset();
+    if (engine::IoStatus written = engine::replay::WriteFile(path_, replay); !written) {
+        error = "cannot write the recording '" + path_ + "': " + written.error().message;
+        return false;
+    }
+    return true;
+}
+
+int RunReplay(const AppOptions& options) {
+    // 1. the recording, and the options it was made with
+    engine::IoResult<Replay> replay = engine::replay::ReadFile(options.replay);
+    if (!replay) {
+        std::fprintf(stderr, "harrowmere: cannot replay '%s': %s\n", options.replay.c_str(), replay.error().message.c_str());
+        return kExitFailed;
+    }
+    std::string error;
+    std::optional<AppOptions> run = ParseSessionArgs(replay->args, error);
+    if (!run) {
+        std::fprintf(stderr, "harrowmere: cannot replay '%s': its options are not this game's (%s)\n",
+                     options.replay.c_str(), error.c_str());
+        return kExitFailed;
+    }
+    // 2. its folder, claimed, with the saves the session started from
+    const ReplayFolder folder(options.dataDir);
+    run->headless = true;
+    run->dataDir = folder.path();
+    const auto lock = ClaimDataFolder(*run);
+    if (!lock) {
+        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", lock.error().message.c_str());
+        return 3;
+    }
+    if (!RestoreSaves(*replay, error)) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    // 3. the frames
+    engine::replay::ReplayPlayer player(std::move(*replay));
+    const std::optional<std::string> line = Play(player, *run, error);
+    if (!line) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    std::printf("%s\n", line->c_str());
+    int code = 0;
+    if (!player.Divergence().empty() || !error.empty()) {
+        std::fprintf(stderr, "harrowmere: the replay left the recording: %s\n",
+                     !error.empty() ? error.c_str() : player.Divergence().c_str());
+        code = kExitFailed;
+    }
+    if (const int errors = SaveErrors(); errors > 0) {
+        std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+        code = kExitFailed;
+    }
+    return code;
+}
+
+}  // namespace app

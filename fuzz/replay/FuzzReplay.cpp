@@ -1,0 +1,46 @@
+// libFuzzer entry for the replay reader: any bytes either decode to a replay
+// that encodes and decodes to itself again, or are refused with a reason.
+// Each input is tried twice: as it is (which mostly meets the checksum) and
+// sealed with a checksum of its own, so the reader behind it is reached too.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Replay.h"
+
+namespace {
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void Try(std::span<const std::uint8_t> bytes) {
+    std::string error;
+    const std::optional<engine::replay::Replay> replay = engine::replay::Decode(bytes, error);
+    if (!replay) {
+        if (error.empty()) std::abort();  // a refusal always says why
+        return;
+    }
+    std::string again;
+    const std::optional<engine::replay::Replay> back = engine::replay::Decode(engine::replay::Encode(*replay), again);
+    if (!back || !(*back == *replay)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> input(data, size);
+    Try(input);
+    std::vector<std::uint8_t> sealed(input.begin(), input.end());
+    const std::uint32_t crc = Crc32(input);
+    for (int i = 0; i < 4; ++i) sealed.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    Try(sealed);
+    return 0;
+}
