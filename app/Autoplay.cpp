@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "app/StatusFile.h"
 #include "content/Screens.h"
 #include "engine/core/World.h"
+#include "engine/platform/ProcessMemory.h"
 #include "game/combat/Soldier.h"
 #include "game/flow/LevelController.h"
 #include "game/inventory/Inventory.h"
@@ -58,12 +60,30 @@ std::string ToJson(const RunRecord& run) {
     return buf + Join(run.squad) + "]}";
 }
 
-int RunAutoplay(engine::World& world, const AppOptions& options) {
-    Autoplay autoplay(options.levels > 0 ? options.levels : 1, options.frameTime);
-    autoplay.onRun = [](const RunRecord& run) {
-        std::printf("%s\n", ToJson(run).c_str());
+std::function<void(const RunRecord&)> RunLinePrinter(const AppOptions& options) {
+    if (!options.stats)
+        return [](const RunRecord& run) {
+            std::printf("%s\n", ToJson(run).c_str());
+            std::fflush(stdout);
+        };
+    engine::ProcessMemory::ResetPeak();
+    return [since = std::chrono::steady_clock::now()](const RunRecord& run) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = std::chrono::duration<double>(now - since).count();
+        since = now;
+        const engine::ProcessMemory::Use memory = engine::ProcessMemory::Read().value_or(engine::ProcessMemory::Use{});
+        engine::ProcessMemory::ResetPeak();
+        std::string line = ToJson(run);
+        line.pop_back();  // the closing brace
+        std::printf("%s,\"wallSeconds\":%.4f,\"peakRssKb\":%ld,\"rssKb\":%ld}\n", line.c_str(), wall, memory.peakKb,
+                    memory.residentKb);
         std::fflush(stdout);
     };
+}
+
+int RunAutoplay(engine::World& world, const AppOptions& options) {
+    Autoplay autoplay(options.levels > 0 ? options.levels : 1, options.frameTime);
+    autoplay.onRun = RunLinePrinter(options);
     std::optional<StatusFile> status;
     if (!options.statusFile.empty()) status.emplace(options.statusFile);
     while (!autoplay.Done()) {

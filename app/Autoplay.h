@@ -65,6 +65,13 @@ std::string ToJson(const RunRecord& run);
 // printing each run's line as it ends; returns the exit code.
 int RunAutoplay(engine::World& world, const AppOptions& options);
 
+// Prints a finished run's line on standard output. With --stats the line also
+// gives "wallSeconds" (real time since the previous line, the level's load
+// included), "peakRssKb" (the most resident memory over that time) and
+// "rssKb" (resident at its end): figures of the machine, so a replay or a
+// comparison of two runs leaves --stats out.
+std::function<void(const RunRecord&)> RunLinePrinter(const AppOptions& options);
+
 class Autoplay {
 public:
     static constexpr double kMaxRunSeconds = 600.0;

@@ -46,6 +46,7 @@ std::string Usage() {
            "  --record FILE         keep the session (input, clock, saves at the start) in FILE, at its end\n"
            "  --replay FILE         play a recorded session back headless (with --data-dir: an empty folder)\n"
            "  --status-file FILE    keep the game's state (screens, controls, grid) as JSON in FILE, for tools\n"
+           "  --trace-saves FILE    a line in FILE for every save that reached the disk\n"
            "  --help                this text\n";
 }
 
@@ -98,6 +99,9 @@ std::string ReadWords(const std::vector<std::string>& args, AppOptions& o, bool&
         } else if (a == "--status-file") {
             if (!value(v) || v.empty()) return fail("--status-file needs a file");
             o.statusFile = v;
+        } else if (a == "--trace-saves") {
+            if (!value(v) || v.empty()) return fail("--trace-saves needs a file");
+            o.traceSaves = v;
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;

@@ -30,6 +30,9 @@ struct AppOptions {
     // number) and whether a boss joins them.
     int rangeZombies = -1;
     bool rangeBoss = false;
+    // A line in this file for every save that reached the disk (the kill
+    // test's record of what was durable); "" = none.
+    std::string traceSaves;
     // Session recording: --record writes the session to `record` at its end;
     // --replay plays the one in `replay` back headless.
     std::string record;

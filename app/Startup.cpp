@@ -1,6 +1,9 @@
 #include "app/Startup.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string>
 
 #include "content/Boot.h"
 #include "content/Content.h"
@@ -33,6 +36,37 @@ void StartAtLevel(int level) {
     record.SetLevel(level);
     SaveLoad::SaveProgress(record);
     SaveLoad::Init();
+}
+
+const char* FileName(SaveLoad::File file) {
+    switch (file) {
+        case SaveLoad::File::Inventory: return "inventory";
+        case SaveLoad::File::Progress: return "progress";
+        case SaveLoad::File::Settings: return "settings";
+    }
+    return "?";
+}
+
+// After each write that reached the disk, "<file> <the record's bytes in hex>":
+// a record of what a kill at any later moment must not lose.
+bool TraceSaves(const std::string& path, std::string& error) {
+    if (const engine::IoStatus made = engine::Files::WriteAtomic(path, {}); !made) {
+        error = "cannot write the save trace '" + path + "': " + made.error().message;
+        return false;
+    }
+    SaveLoad::SetWrittenHook([path](SaveLoad::File file, std::span<const std::uint8_t> bytes) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string line = FileName(file);
+        line += ' ';
+        for (const std::uint8_t b : bytes) {
+            line += kHex[b >> 4];
+            line += kHex[b & 15];
+        }
+        line += '\n';
+        // On the writer's thread: nothing to tell a failure to but the trace itself.
+        (void)engine::Files::Append(path, line);
+    });
+    return true;
 }
 
 }  // namespace
@@ -75,6 +109,7 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
         }
     }
 
+    if (!options.traceSaves.empty() && !TraceSaves(options.traceSaves, error)) return false;
     DataBase::Init();
     SaveLoad::Init();
     if (options.startLevel >= 0) StartAtLevel(options.startLevel);

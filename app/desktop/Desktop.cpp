@@ -30,6 +30,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/IoResult.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/android/EmulatedAndroid.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
@@ -127,11 +128,11 @@ struct FrameStats {
         std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
                     "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"
                     "\"swapMedianMs\":%.3f,\"gpuTimer\":%s,"
-                    "\"renderer\":\"%s\",\"tier\":%d}\n",
+                    "\"renderer\":\"%s\",\"tier\":%d,\"peakRssKb\":%ld}\n",
                     rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5), Percentile(gpu, 0.95),
                     Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(render, 0.5), Percentile(swap, 0.5),
                     renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
-                    engine::Graphics::activeTier());
+                    engine::Graphics::activeTier(), engine::ProcessMemory::ProcessPeakKb());
     }
 };
 
@@ -296,10 +297,7 @@ static int RunWindowed(const AppOptions& options) {
         if (!options.statusFile.empty()) run.status.emplace(options.statusFile);
         if (options.autoplay) {
             run.bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
-            run.bot->onRun = [](const RunRecord& r) {
-                std::printf("%s\n", ToJson(r).c_str());
-                std::fflush(stdout);
-            };
+            run.bot->onRun = RunLinePrinter(options);
         }
         RunFrames(run);
         code = run.code;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
@@ -120,6 +121,8 @@ struct RunFigures {
 
 void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
     WriteSave(dir, grade);
+    app::SimulatedFrameTiming timing(kDt);  // as the headless runner's
+    engine::FrameTimingManager::SetSource(&timing);
     engine::World world;
     app::AppOptions options;
     options.headless = true;
@@ -150,6 +153,7 @@ void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
     out.loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loop0).count();
     out.gameSeconds = static_cast<double>(out.frames) * kDt;
     world.Quit();
+    engine::FrameTimingManager::SetSource(nullptr);
     SaveLoad::Flush();
     ResetProcessState();
 }

@@ -339,12 +339,14 @@ void World::Unlist(Component& c) {
         std::vector<Component*>& list = frameHookLists_[h];
         if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) list[c.hookIndex_[h]] = nullptr;
     }
-    componentsDirty_ = true;
+    ++unlisted_;
 }
 
 void World::CompactComponents() {
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
+    // The lists skip the empty slots: closing them up can wait until there
+    // are enough to be worth a walk over every component.
+    if (unlisted_ == 0 || unlisted_ * 8 < components_.size()) return;
+    unlisted_ = 0;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
     for (size_t h = 0; h < kFrameHooks.size(); ++h) {

@@ -234,7 +234,7 @@ private:
     int buildDepth_ = 0;
     RoutineId nextRoutineId_ = 1;
     bool quitting_ = false;
-    bool componentsDirty_ = false;
+    size_t unlisted_ = 0;  // slots emptied since the lists were last closed up
     bool inFrame_ = false;  // between the start and the end of Frame
     TimeState time_;
 };

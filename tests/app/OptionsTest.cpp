@@ -35,7 +35,7 @@ TEST(Options, BadCommandLinesAreRefused) {
         {"--headless", "--screenshot", "shot.png"}, {"--screenshot", "shot.png", "--headless"},
         // The range's options go with the range, within its zombie cap.
         {"--range-boss"}, {"--scene", "Showcase", "--range-zombies", "3"}, {"--scene", "Range", "--range-zombies", "501"},
-        {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"},
+        {"--scene", "Range", "--range-zombies", "-1"}, {"--scene", "Range", "--range-zombies"}, {"--trace-saves"},
         // A replay takes everything but its folder from the recording; a
         // recording needs a session; the cold start ends the run itself.
         {"--replay"}, {"--replay", "r.hmr", "--frames", "3"}, {"--replay", "r.hmr", "--record", "s.hmr"},

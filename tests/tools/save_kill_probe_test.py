@@ -5,7 +5,6 @@ next start without being taken for damaged.
 
 usage: save_kill_probe_test.py SAVE_KILL_PROBE NRBF_INSPECT
 """
-import json
 import os
 import random
 import signal
@@ -15,17 +14,11 @@ import tempfile
 import time
 
 probe, inspect = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.dirname(os.path.abspath(inspect)))
+from save_folder import CLASSES, set_aside, stored  # noqa: E402
+
 rounds = 25
 failures = []
-
-
-def stored(path):
-    """(class name, {member: value}) of a save file, read by the independent reader."""
-    out = subprocess.run([sys.executable, inspect, path, "--compact"], capture_output=True, text=True, timeout=60)
-    if out.returncode != 0:
-        return None, {}
-    root = json.loads(out.stdout)["root"]
-    return root["class"], {m["name"]: m.get("value") for m in root["members"]}
 
 
 rng = random.Random(20240601)
@@ -56,10 +49,10 @@ with tempfile.TemporaryDirectory() as data:
 
         progress_class, progress = stored(os.path.join(save, "progress.dat"))
         inventory_class, inventory = stored(os.path.join(save, "inventory.dat"))
-        if progress_class != "Oskvane.GameKit.GameController+ProgressData":
+        if progress_class != CLASSES["progress.dat"]:
             failures.append(f"round {round_no}: progress.dat does not decode")
             break
-        if inventory_class != "Harrowmere.Inventory+InventoryData":
+        if inventory_class != CLASSES["inventory.dat"]:
             failures.append(f"round {round_no}: inventory.dat does not decode")
             break
         coins, bought = progress["<Coins>k__BackingField"], inventory["boughtSoldiers"]
@@ -71,7 +64,7 @@ with tempfile.TemporaryDirectory() as data:
             failures.append(f"round {round_no}: no coin change reached the disk ({coins})")
         on_disk = {"P": coins, "I": bought}
 
-    aside = [n for n in os.listdir(save) if ".corrupt" in n or ".other-version" in n]
+    aside = set_aside(save)
     if aside:
         failures.append(f"files set aside as damaged: {aside}")
 
