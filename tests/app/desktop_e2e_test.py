@@ -54,8 +54,12 @@ class Game:
     def __init__(self, data, status):
         self.status_path = status
         self.log = open(os.path.join(os.path.dirname(status), "game.log"), "w")
+        # Mesa's drivers and ALSA's configuration cache leak by design: the leak
+        # checker of a sanitizer build must not fail the game's exit.
+        asan = ":".join(o for o in [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"] if o)
+        env = dict(os.environ, ASAN_OPTIONS=asan, LIBGL_ALWAYS_SOFTWARE="1")
         self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", status, "--width", str(W),
-                                      "--height", str(H)], stdout=self.log, stderr=subprocess.STDOUT)
+                                      "--height", str(H)], stdout=self.log, stderr=subprocess.STDOUT, env=env)
         self.window = None
 
     def status(self):
@@ -65,7 +69,8 @@ class Game:
         except (OSError, ValueError):
             return {}
 
-    def wait(self, what, pred, timeout=60.0):
+    # Generous: a sanitizer build under Mesa's software renderer draws a few frames a second.
+    def wait(self, what, pred, timeout=180.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
@@ -142,7 +147,7 @@ def play(game, data):
     def shot(name):
         game.key("F12")
         path = os.path.join(data, "screenshots", f"shot-{len(shots) + 1}.png")
-        end = time.monotonic() + 30
+        end = time.monotonic() + 120
         while not os.path.exists(path) and time.monotonic() < end:
             time.sleep(0.05)
         if check(os.path.exists(path), f"F12 wrote no {name} picture"):
@@ -165,7 +170,7 @@ def play(game, data):
     # 2. the second dragged onto the first: a merge, with its effect
     s = game.status()
     game.drag(cell(s, 1)["grab"], cell(s, 0)["tile"])
-    s = game.wait("the merge", lambda s: cell(s, 0)["soldier"] == "Soldier_2" and cell(s, 1)["soldier"] == "", 20)
+    s = game.wait("the merge", lambda s: cell(s, 0)["soldier"] == "Soldier_2" and cell(s, 1)["soldier"] == "", 60)
     check(s["effects"]["MergeEffect"] >= 1, f"no MergeEffect after the merge: {s['effects']}")
     shot("start")
 
@@ -176,7 +181,7 @@ def play(game, data):
     game.xdo("mousedown", 1)
     time.sleep(3.0)
     shot("run")
-    s = game.wait("the fight stage", lambda s: s["fightStage"] or s["gameState"] != "Game", 90)
+    s = game.wait("the fight stage", lambda s: s["fightStage"] or s["gameState"] != "Game", 400)
     check(s["gameState"] == "Game" and s["squad"] >= 1, f"the run ended before the fight: {s['gameState']}")
     time.sleep(1.5)
     shot("fight")
@@ -206,7 +211,7 @@ def play(game, data):
     game.key("Escape")
     game.press("QuitButton")
     try:
-        game.proc.wait(timeout=30)
+        game.proc.wait(timeout=120)
     except subprocess.TimeoutExpired:
         pass
     check(game.proc.returncode == 0, f"the game did not quit cleanly from the menu: {game.proc.returncode}")
