@@ -40,12 +40,14 @@ public:
     void Step(engine::World& world);
     // Lifts the finger now, if it is down.
     void Release();
+    // Puts the finger down on the stick now, where a run's steering begins
+    // (on the first level this touch starts the run).
+    void Press();
 
     // The lateral position it steers the squad centre to (tests, tools).
     float TargetX() const { return targetX_; }
 
 private:
-    void Press();
     void Steer(engine::World& world);
 
     enum class Finger { Up, Down, Dragging };

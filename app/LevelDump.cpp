@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/anim/Animator.h"
+#include "app/Json.h"
 #include "app/Startup.h"
 #include "content/Boot.h"
 #include "engine/core/Random.h"
@@ -34,65 +35,6 @@ using Harrowmere::Zombie;
 using TemplatePtr = std::shared_ptr<const engine::Template>;
 
 namespace {
-
-// Appends JSON text; commas between the members and elements come from Sep.
-class Json {
-public:
-    std::string text;
-
-    Json& Key(const char* key) {
-        Sep();
-        text += '"';
-        text += key;
-        text += "\":";
-        fresh_ = true;
-        return *this;
-    }
-    Json& Open(char bracket) {
-        Sep();
-        text += bracket;
-        fresh_ = true;
-        return *this;
-    }
-    Json& Close(char bracket) {
-        text += bracket;
-        fresh_ = false;
-        return *this;
-    }
-    Json& Int(long long v) { return Value(std::to_string(v)); }
-    Json& Bool(bool v) { return Value(v ? "true" : "false"); }
-    Json& Num(float v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
-        return Value(buf);
-    }
-    Json& Str(const std::string& s) {
-        std::string quoted = "\"";
-        for (const char c : s) {
-            if (c == '"' || c == '\\') quoted += '\\';
-            quoted += c;
-        }
-        return Value(quoted + '"');
-    }
-    Json& Vec(const Vector3& v) {
-        Open('[');
-        Num(v.x).Num(v.y).Num(v.z);
-        return Close(']');
-    }
-
-private:
-    Json& Value(const std::string& s) {
-        Sep();
-        text += s;
-        fresh_ = false;
-        return *this;
-    }
-    void Sep() {
-        if (!fresh_ && !text.empty()) text += ',';
-        fresh_ = false;
-    }
-    bool fresh_ = true;
-};
 
 const char* TypeName(Barrier::BarrierType type) {
     switch (type) {

@@ -38,13 +38,14 @@ std::string Usage() {
            "  --exit-after-first-frame  print the cold start to the first interactive frame as JSON, exit\n"
            "  --width W --height H  window size (default 540 x 960)\n"
            "  --dump-level L        headless: print level L as generated, as JSON, and exit\n"
-           "  --autoplay            the bot plays runs through the joystick; one JSON line per run\n"
+           "  --autoplay            the bot plays through the screens; one JSON line per run\n"
            "  --levels N            with --autoplay: N runs in a row (default 1)\n"
            "  --start-level L       with --autoplay: set the saved level index to L first\n"
            "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
            "  --range-boss          firing range: a boss joins them\n"
            "  --record FILE         keep the session (input, clock, saves at the start) in FILE, at its end\n"
            "  --replay FILE         play a recorded session back headless (with --data-dir: an empty folder)\n"
+           "  --status-file FILE    keep the game's state (screens, controls, grid) as JSON in FILE, for tools\n"
            "  --trace-saves FILE    a line in FILE for every save that reached the disk\n"
            "  --help                this text\n";
 }
@@ -95,6 +96,9 @@ std::string ReadWords(const std::vector<std::string>& args, AppOptions& o, bool&
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a name");
             o.scene = v;
+        } else if (a == "--status-file") {
+            if (!value(v) || v.empty()) return fail("--status-file needs a file");
+            o.statusFile = v;
         } else if (a == "--trace-saves") {
             if (!value(v) || v.empty()) return fail("--trace-saves needs a file");
             o.traceSaves = v;

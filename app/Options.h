@@ -37,6 +37,9 @@ struct AppOptions {
     // --replay plays the one in `replay` back headless.
     std::string record;
     std::string replay;
+    // Tools and end-to-end tests: the game's state as JSON in this file,
+    // rewritten after every frame that changed it ("" = none).
+    std::string statusFile;
 
     bool operator==(const AppOptions&) const = default;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/StatusFile.h"
 #include "app/ColdStart.h"
 #include "app/LevelDump.h"
 #include "app/Options.h"
@@ -50,13 +51,19 @@ int RunHeadless(const app::AppOptions& options) {
     } else if (options.autoplay) {
         // The bot plays in the game scene; it prints a line per run as it goes.
         app::FinishBoot(world, options.frameTime);
-        app::RunAutoplay(world, options);
+        const int played = app::RunAutoplay(world, options);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
+        if (played != 0) return played;
     } else {
         long long frames = options.frames >= 0 ? options.frames : 600;
         if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
-        for (long long i = 0; i < frames; ++i) world.Frame(options.frameTime);
+        std::optional<app::StatusFile> status;
+        if (!options.statusFile.empty()) status.emplace(options.statusFile);
+        for (long long i = 0; i < frames; ++i) {
+            world.Frame(options.frameTime);
+            if (status) status->Write(world);
+        }
         const std::optional<std::string> sceneReport = app::SceneReportJson(world);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);

@@ -2,6 +2,7 @@
 
 #include "content/Boot.h"
 #include "content/CombatEffects.h"
+#include "content/Grid.h"
 #include "content/Languages.h"
 #include "content/Layers.h"
 #include "content/LevelPreview.h"
@@ -40,6 +41,7 @@ void RegisterResources() {
     RegisterCombatEffects();
     RegisterSoldiers();
     RegisterZombies();
+    RegisterGridResources();
     RegisterLevelResources();
 }
 

@@ -24,9 +24,10 @@ void FootstepEvents::LateUpdate() {
     const engine::Animator* a = animator_.Get();
     const engine::ProceduralRig* rig = rig_.Get();
     if (!a || !rig) return;
-    const float offset = a->HasParameter("Offset", engine::AnimatorParameterType::Float) ? a->GetFloat("Offset") : 0.0f;
+    const int offsetSlot = offsetSlot_.In(*a), speedSlot = speedSlot_.In(*a);
+    const float offset = offsetSlot >= 0 ? a->GetFloat(offsetSlot) : 0.0f;
     const float now = std::fmod(rig->phase() + offset, 1.0f);
-    const bool running = a->HasParameter("Speed", engine::AnimatorParameterType::Float) && a->GetFloat("Speed") > 0.01f;
+    const bool running = speedSlot >= 0 && a->GetFloat(speedSlot) > 0.01f;
     if (running && last_ >= 0.0f) {
         for (const float plant : {0.25f, 0.75f}) {
             if (!Passes(last_, now, plant)) continue;

@@ -5,12 +5,12 @@
 // "Offset"), while the animator's "Speed" shows a run (above 0.01). Put it
 // after the ProceduralRig on the unit's object, so it reads the phase the
 // rig has just posed.
+#include "engine/anim/Animator.h"
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
-class Animator;
 class ProceduralRig;
 }  // namespace engine
 
@@ -28,6 +28,8 @@ public:
 private:
     engine::Handle<engine::Animator> animator_;
     engine::Handle<engine::ProceduralRig> rig_;
+    engine::AnimatorParameterSlot offsetSlot_{"Offset", engine::AnimatorParameterType::Float};
+    engine::AnimatorParameterSlot speedSlot_{"Speed", engine::AnimatorParameterType::Float};
     float last_ = -1.0f;  // cycle position seen last frame; -1 before the first
     int steps_ = 0;
 };

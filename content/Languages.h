@@ -6,6 +6,8 @@
 // in natural case: labels shown in capitals set StringRead's caseType to
 // Upper, so each language's own case rules apply.
 #include <array>
+#include <string>
+#include <vector>
 #include <string_view>
 
 namespace Harrowmere::Content {
@@ -14,6 +16,8 @@ namespace Harrowmere::Content {
 void RegisterLanguages();
 // The embedded file, byte for byte.
 std::string_view LanguagesCsv();
+// The language codes of its columns, in order (its header's cells but the first).
+std::vector<std::string> TableLanguageCodes();
 
 namespace Labels {
 inline constexpr std::string_view Play = "play";                  // start screen's play button
@@ -33,11 +37,19 @@ inline constexpr std::string_view TutorialOk = "tutorial_ok";
 inline constexpr std::string_view EndZombies = "end_zombies";     // end screen's captions
 inline constexpr std::string_view EndWalls = "end_walls";
 inline constexpr std::string_view EndTotal = "end_total";
+inline constexpr std::string_view TutorialBuy = "tutorial_buy";  // tutorial step 0, over the soldier button
+inline constexpr std::string_view PauseTitle = "pause_title";    // the pause menu
+inline constexpr std::string_view Resume = "resume";
+inline constexpr std::string_view Sound = "sound";
+inline constexpr std::string_view Language = "language";
+inline constexpr std::string_view FullScreen = "full_screen";
+inline constexpr std::string_view Quit = "quit";
 
-inline constexpr std::array<std::string_view, 17> All = {
+inline constexpr std::array<std::string_view, 24> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
-    TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal};
+    TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
+    PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit};
 }  // namespace Labels
 
 }  // namespace Harrowmere::Content

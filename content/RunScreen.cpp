@@ -1,34 +1,36 @@
-#include "content/RunScreen.h"
-
-#include "content/Sounds.h"
-
-#include <algorithm>
-#include <cmath>
+// The joystick and the run screen.
 #include <memory>
 
-#include "engine/core/Resources.h"
+#include "content/InterfaceParts.h"
+#include "content/Languages.h"
+#include "content/ScreenParts.h"
+#include "content/Screens.h"
+#include "content/UiArt.h"
 #include "engine/core/World.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LevelController.h"
 #include "game/ui/GameUI.h"
-#include "kit/feedback/SoundContainer.h"
+#include "game/ui/HandTween.h"
+#include "game/ui/PauseMenu.h"
+#include "game/ui/StickKeys.h"
 #include "kit/input/Joy.h"
 
-namespace Harrowmere::Content {
+namespace Harrowmere::Content::ScreenParts {
 
 using namespace engine;
 using Oskvane::GameKit::Joy;
+namespace I = Interface;
 
 namespace {
 
-constexpr const char* kRingTexture = "RunScreen/JoyRing";
-constexpr const char* kKnobTexture = "RunScreen/JoyKnob";
+constexpr Vector2 kBar{700.0f, 44.0f};
+constexpr float kBarY = -210.0f;  // below the top row
 constexpr Color kBarBack{0.1f, 0.12f, 0.16f, 0.55f};
-constexpr Color kBarFill{1.0f, 0.78f, 0.18f, 1.0f};  // the coins' gold: how far to the arena
 
-// The ring and the knob show only while a finger is down.
+// The ring and the knob show only while the stick is held, where it is.
 class JoyLook : public Component {
 public:
     Handle<Joy> joy;
@@ -41,54 +43,37 @@ public:
     }
 };
 
-// An anti-aliased white disc (inner 0) or ring, 128 px.
-std::shared_ptr<Texture2D> RoundTexture(const char* name, float inner) {
-    constexpr int kSize = 128;
-    auto tex = std::make_shared<Texture2D>(kSize, kSize, name);
-    const float r = kSize * 0.5f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
-            const float outer = std::clamp((1.0f - d) * r, 0.0f, 1.0f);
-            const float hole = inner > 0.0f ? std::clamp((d - inner) * r, 0.0f, 1.0f) : 1.0f;
-            tex->SetPixel(x, y, {1.0f, 1.0f, 1.0f, outer * hole});
-        }
-    }
-    return tex;
+// The hand swinging over a caption: the run's and the first level's hint.
+GameObject& Hint(World& world, Transform& parent, const char* name, float y, std::string_view caption) {
+    ui::RectTransform& hint = I::Element(world, parent, name, {0.5f, 0.0f}, {0.0f, y}, {900.0f, 330.0f});
+    ui::RectTransform& text = I::Element(world, hint.transform(), "Caption", {0.5f, 0.0f}, {0.0f, 0.0f}, {900.0f, 110.0f});
+    I::LocalisedLabel(world, text.transform(), "Text", Look::kButton, caption, true);
+    ui::RectTransform& swing = I::Element(world, hint.transform(), "Swing", {0.5f, 0.0f}, {0.0f, 110.0f}, {200.0f, 200.0f});
+    ui::RectTransform& hand = I::Element(world, swing.transform(), "Hand", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f});
+    I::Picture(hand, UiArt::kHand, {1.0f, 1.0f, 1.0f, 1.0f});
+    hand.gameObject().AddComponent<Drumlisk::HandTween>();
+    return hint.gameObject();
 }
 
-void RegisterTextures() {
-    if (!Resources::Load<Texture2D>(kRingTexture)) Resources::Register<Texture2D>(kRingTexture, RoundTexture(kRingTexture, 0.8f));
-    if (!Resources::Load<Texture2D>(kKnobTexture)) Resources::Register<Texture2D>(kKnobTexture, RoundTexture(kKnobTexture, 0.0f));
+}  // namespace
+
+GameObject& BuildFirstLevelHint(World& world, Transform& parent) {
+    return Hint(world, parent, "PreHint", 60.0f, Labels::FirstLevelHint);
 }
 
-ui::RectTransform& Element(World& world, Transform& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
-                           Vector2 size, Vector2 at = {0.0f, 0.0f}) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    auto& rt = go.AddComponent<ui::RectTransform>();
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    return rt;
-}
+void BuildJoystick(const Canvas& c) {
+    ui::RectTransform& area = I::Stretch(c.world, c.root, "JoyArea");
+    I::Picture(area, "", {1.0f, 1.0f, 1.0f, 0.0f}, true);  // invisible, but it takes the finger anywhere
+    ui::RectTransform& ring = I::Element(c.world, area.transform(), "Ring", {0.5f, 0.2f}, {0.0f, 0.0f}, {260.0f, 260.0f});
+    ui::Image& ringImage = I::Picture(ring, UiArt::kDisc, {1.0f, 1.0f, 1.0f, 0.3f});
+    ui::RectTransform& knob = I::Element(c.world, area.transform(), "Knob", {0.5f, 0.2f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    ui::Image& knobImage = I::Picture(knob, UiArt::kDisc, {1.0f, 1.0f, 1.0f, 0.85f});
 
-ui::Image& Picture(ui::RectTransform& rt, const char* sprite, const Color& c) {
-    ui::Image& image = rt.gameObject().AddComponent<ui::Image>();
-    if (sprite) image.SetSprite(sprite);
-    image.SetColor(c);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Joy& BuildJoystick(World& world, Transform& root) {
-    ui::RectTransform& area = Element(world, root, "JoyArea", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
-    area.gameObject().AddComponent<ui::Image>().SetColor({1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but hit
-    ui::RectTransform& ring = Element(world, area.transform(), "Ring", {0.5f, 0.2f}, {0.5f, 0.2f}, {260.0f, 260.0f});
-    ui::Image& ringImage = Picture(ring, kRingTexture, {1.0f, 1.0f, 1.0f, 0.45f});
-    ui::RectTransform& knob = Element(world, area.transform(), "Knob", {0.5f, 0.2f}, {0.5f, 0.2f}, {120.0f, 120.0f});
-    ui::Image& knobImage = Picture(knob, kKnobTexture, {1.0f, 1.0f, 1.0f, 0.85f});
-
+    // Before the stick: it reads the keys in the same frame.
+    StickKeys& keys = area.gameObject().AddComponent<StickKeys>();
     Joy& joy = area.gameObject().AddComponent<Joy>();
+    keys.joy = &joy;
+    // A swipe: the squad follows the finger sideways (docs/level.md says why).
     joy.constrained = false;
     joy.continuous = false;
     joy.movable = &knob.gameObject();
@@ -97,38 +82,36 @@ Joy& BuildJoystick(World& world, Transform& root) {
     look.joy = &joy;
     look.ring = &ringImage;
     look.knob = &knobImage;
-    return joy;
+    c.ui.joy = &joy;
 }
 
-ui::Image& BuildProgressBar(World& world, Transform& root) {
-    ui::RectTransform& back = Element(world, root, "ProgressBack", {0.5f, 1.0f}, {0.5f, 1.0f}, {640.0f, 36.0f}, {0.0f, -110.0f});
-    Picture(back, nullptr, kBarBack);
-    ui::RectTransform& fill = Element(world, back.transform(), "ProgressFill", {0.0f, 0.0f}, {1.0f, 1.0f}, {-12.0f, -12.0f});
-    ui::Image& bar = Picture(fill, nullptr, kBarFill);
+void BuildRunScreen(const Canvas& c) {
+    ui::RectTransform& screen = I::Stretch(c.world, c.root, "RunScreen");
+    c.ui.gameScreen = &screen.gameObject();
+
+    ui::Button& pause = I::IconButton(c.world, screen.transform(), Controls::kPause, {0.0f, 1.0f},
+                                      {Look::kMargin, Look::kTopRowY}, Look::kIconButton, UiArt::kPause);
+    pause.onClick.AddListener([menu = Handle<PauseMenu>(&c.pause)] {
+        if (menu) menu->Open();
+    });
+
+    ui::RectTransform& back = I::Element(c.world, screen.transform(), "ProgressBack", {0.5f, 1.0f}, {40.0f, kBarY}, kBar);
+    I::Picture(back, UiArt::Panel(kBar, kBar.y * 0.5f, false), kBarBack);
+    ui::RectTransform& fill = I::Stretch(c.world, back.transform(), "ProgressFill");
+    fill.SetSizeDelta({-12.0f, -12.0f});
+    ui::Image& bar = I::Picture(fill, UiArt::Panel(kBar - Vector2(12.0f), (kBar.y - 12.0f) * 0.5f, false), Look::kGold);
     bar.SetType(ui::Image::Type::Filled);
     bar.SetFillMethod(ui::Image::FillMethod::Horizontal);
     bar.SetFillOrigin(ui::Image::Left);
     bar.SetFillAmount(0.0f);
-    return bar;
+    c.ui.progress = &bar;
+
+    // The level's number in a disc at the bar's start.
+    ui::RectTransform& badge = I::Element(c.world, back.transform(), "LevelBadge", {0.0f, 0.5f}, {-90.0f, 0.0f}, {110.0f, 110.0f});
+    I::Picture(badge, UiArt::kDisc, Look::kPanel);
+    c.ui.levelIndex = &I::Label(c.world, badge.transform(), ScreenTexts::kRunLevel, Look::kButton);
+
+    c.ui.hint = &Hint(c.world, screen.transform(), "SteerHint", 200.0f, Labels::SteerHint);
 }
 
-}  // namespace
-
-GameUI& BuildRunScreen(World& world) {
-    RegisterTextures();
-    GameObject& canvasGo = world.CreateGameObject("RunScreen");
-    canvasGo.AddComponent<ui::RectTransform>();
-    canvasGo.AddComponent<ui::Canvas>();
-    Transform& root = canvasGo.transform();
-    Joy& joy = BuildJoystick(world, root);
-    ui::Image& progress = BuildProgressBar(world, root);
-    auto& sounds = canvasGo.AddComponent<Oskvane::GameKit::SoundContainer>();
-    sounds.SetSounds(ScreenSoundBank());
-    GameUI& ui = canvasGo.AddComponent<GameUI>();
-    ui.joy = &joy;
-    ui.progress = &progress;
-    ui.soundContainer = &sounds;
-    return ui;
-}
-
-}  // namespace Harrowmere::Content
+}  // namespace Harrowmere::Content::ScreenParts

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/InterfaceParts.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Resources.h"
@@ -112,15 +113,7 @@ ParticleSystem& Particles(World& world, const char* name, const Vector3& pos, co
     return ps;
 }
 
-ui::RectTransform& Element(World& world, Transform& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    auto& rt = go.AddComponent<ui::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
-    return rt;
-}
+using Interface::Element;
 
 void BuildInterface(World& world) {
     GameObject& canvasGo = world.CreateGameObject("Canvas");

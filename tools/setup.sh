@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libstb-dev libbullet-dev librecast-dev libicu-dev
   libsdl2-dev libepoxy-dev libnotify-dev libvorbis-dev fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool
   python3
 )
 

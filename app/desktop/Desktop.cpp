@@ -18,6 +18,7 @@
 #include "app/ColdStart.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
+#include "app/StatusFile.h"
 #include "content/Boot.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Input.h"
@@ -26,7 +27,9 @@
 #include "engine/desktop/GlRenderer.h"
 #include "engine/desktop/SdlAudio.h"
 #include "engine/desktop/Window.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/IoResult.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/ProcessMemory.h"
 #include "engine/platform/android/EmulatedAndroid.h"
 #include "engine/render/Font.h"
@@ -151,6 +154,8 @@ struct Run {
     int code = 0;
     FrameStats stats;
     std::optional<Autoplay> bot;  // --autoplay: plays in the game scene once the boot is done
+    std::optional<StatusFile> status;  // --status-file
+    int keyShots = 0;                  // pictures taken with F12
 };
 
 // Pace interactive runs to the target frame rate (the display's when unset).
@@ -173,6 +178,20 @@ void TakeScreenshot(Run& run) {
     }
 }
 
+// F12: the frame as a PNG in the data folder's "screenshots", numbered from
+// 1 in each session; written under another name first, so a reader never
+// meets half a file.
+void TakeKeyShot(Run& run) {
+    const std::string dir = engine::Platform::PersistentDataPath() + "/screenshots";
+    const std::string path = dir + "/shot-" + std::to_string(++run.keyShots) + ".png";
+    engine::IoStatus shot = engine::Files::CreateDirectories(dir);
+    if (shot) shot = WritePng(path + ".part", run.renderer);
+    if (shot && std::rename((path + ".part").c_str(), path.c_str()) != 0)
+        shot = engine::IoError{engine::IoErrorKind::Failed, "could not name " + path};
+    if (!shot) engine::Log::Warning("screenshot not written: " + shot.error().message);
+    else std::fprintf(stderr, "harrowmere: screenshot %s\n", path.c_str());
+}
+
 void RunFrames(Run& run) {
     const int boot = run.world.SceneIndexByName(Harrowmere::Content::kBootScene);
     bool booted = false;
@@ -185,6 +204,7 @@ void RunFrames(Run& run) {
         // 1. input, and the sound device once it is open
         if (!run.pump.Pump(run.world)) break;
         run.audio.Poll();
+        const bool keyShot = engine::Input::GetKeyDown(engine::Key::F12);
         // 2. the world's frame, drawn
         run.renderer.SetDrawableSize(run.window.drawableWidth(), run.window.drawableHeight());
         run.renderer.BeginFrame();
@@ -193,6 +213,8 @@ void RunFrames(Run& run) {
         if (run.bot && !booting) run.bot->AfterFrame();
         ++run.rendered;
         if (!run.options.screenshot.empty() && run.rendered == run.frames) TakeScreenshot(run);
+        if (keyShot) TakeKeyShot(run);
+        if (run.status) run.status->Write(run.world);
         // 3. shown
         const Clock::time_point swapStart = Clock::now();
         run.window.Swap();
@@ -272,12 +294,17 @@ static int RunWindowed(const AppOptions& options) {
         Run run(options, window, renderer, pump, audio, world);
         run.scripted = scripted;
         run.frames = frames;
+        if (!options.statusFile.empty()) run.status.emplace(options.statusFile);
         if (options.autoplay) {
             run.bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
             run.bot->onRun = RunLinePrinter(options);
         }
         RunFrames(run);
         code = run.code;
+        if (run.bot && !run.bot->Failure().empty()) {
+            std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", run.bot->Failure().c_str());
+            code = 1;
+        }
         if (options.exitAfterFirstFrame) {
             std::printf("%s\n", ColdStart::Get().Json().c_str());
             std::fflush(stdout);  // the figure is now, not after the tear-down

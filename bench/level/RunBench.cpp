@@ -1,130 +1,201 @@
-// The heaviest level played through, headless, as `--autoplay` plays it: the
-// game scene on a fresh data folder, level 35 (four rows with groups of up
-// to eight zombies, 120 arena zombies), a grid of nine grade-5 soldiers, the
-// bot at the joystick, 1/60 s frames, from the start of the run to its win.
+// A whole run of the heaviest level (index 35), headless at the default
+// frame time, played by the bot exactly as `--autoplay` plays it: the game
+// scene from start-up, a settle frame, the run from StartGame to the win or
+// the loss, and the frame on the end screen. The squad is a full grid of one
+// grade with POWER at 15: grade 6, the weakest grid that wins it (the
+// longest fight, the most zombies alive at once), and grade 9, the
+// strongest. Every stage is played through to its end: the track with its
+// walls and bonus soldiers, then the arena's 120 zombies.
 //
-//   iteration time    the whole run's wall clock, bot included
-//   realtime_x        game seconds of the run per wall-clock second
-//   frame_median_us   World::Frame, median over every frame of the run
-//   frame_p95_us      its 95th percentile
-//   bot_median_us     the bot's planning and input between frames, median
-//   won, run_s        whether the run was won, and its game time
+// Each iteration is one run in a fresh world on a fresh data folder (the
+// set-up is untimed); every World::Frame of it is timed alone, and the
+// whole loop (bot, frame, bookkeeping) gives the run's speed against real
+// time. Counters:
+//   median_us, p95_us   World::Frame over every frame of every run (wall)
+//   cpu_median_us       the same in the thread's CPU time
+//   realtime_x          game seconds played / wall seconds of the loop
+//   frames, won, killed, squad_left
+//                       per run: frames played, share of runs won, zombies
+//                       killed and soldiers left at the end
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/combat/Projectile.h"
+#include "game/combat/Soldier.h"
+#include "game/combat/Zombie.h"
+#include "game/flow/LevelController.h"
 #include "game/inventory/Inventory.h"
+#include "game/level/Barrier.h"
+#include "game/ui/GameUI.h"
+#include "kit/feedback/Haptic.h"
+#include "kit/level/LevelControllerBase.h"
 #include "kit/progress/GameController.h"
+#include "kit/progress/SaveLoad.h"
+#include "kit/progress/SaveRecords.h"
+#include "kit/progress/Settings.h"
+#include "kit/services/NotificationManager.h"
+#include "kit/services/Performancer.h"
+#include "kit/services/Services.h"
+#include "kit/templates/DataBase.h"
+#include "kit/templates/EffectSpawner.h"
+#include "kit/text/LanguageManager.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using namespace Oskvane::GameKit;
+
 constexpr int kLevel = 35;
-constexpr int kGrade = 5;
+constexpr int kDamageLevel = 15;
 constexpr float kDt = 1.0f / 60.0f;
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-struct Played {
-    app::RunRecord run;
-    double wall = 0.0;  // from the start of the run to the frame that ended it
-    std::vector<double> frames, bot;
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// Every process-wide record a run leaves behind, as the tests clear them.
+void ResetProcessState() {
+    SaveLoad::ResetForTests();
+    GameController::ResetForTests();
+    LanguageManager::ResetForTests();
+    Settings::ResetForTests();
+    DataBase::ResetForTests();
+    Services::ResetForTests();
+    NotificationManager::ResetForTests();
+    Performancer::ResetForTests();
+    Haptic::ResetForTests();
+    EffectSpawner::ResetForTests();
+    LevelControllerBase::ResetForTests();
+    Harrowmere::LevelController::ResetForTests();
+    Harrowmere::Soldier::ResetForTests();
+    Harrowmere::Zombie::ResetForTests();
+    Harrowmere::Projectile::ResetForTests();
+    Harrowmere::GameUI::ResetForTests();
+    Harrowmere::Barrier::ResetForTests();
+    Harrowmere::Inventory::ResetForTests();
+    engine::AudioListener::ResetForTests();
+}
+
+// A data folder as a player's would be on reaching level 35 with a full grid of `grade`.
+void WriteSave(const fs::path& dir, int grade) {
+    fs::remove_all(dir);
+    engine::Platform::SetPersistentDataPath(dir.string());
+    SaveLoad::Init();
+    SaveLoad::SaveProgress(ProgressData(kLevel, 0, kDamageLevel, 0, 0, false));
+    InventoryData grid;
+    for (int cell = 0; cell < Harrowmere::Inventory::MaxCells; ++cell)
+        grid.data[cell] = Harrowmere::Inventory::SoldierId(grade);
+    SaveLoad::SaveInventory(grid);
+    SaveLoad::Flush();
+    ResetProcessState();
+}
+
+struct RunFigures {
+    std::vector<double> wall, cpu;  // per World::Frame
+    double loopSeconds = 0.0;       // the whole loop, bot included
+    double gameSeconds = 0.0;
+    long long frames = 0;
+    bool won = false;
+    int killed = 0, squadLeft = 0;
 };
 
-Played PlayOnce() {
-    const auto dir = std::filesystem::temp_directory_path() / ("hm-bench-run-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    app::ResetStartupForTests();
-    app::SimulatedFrameTiming timing(kDt);
+void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
+    WriteSave(dir, grade);
+    app::SimulatedFrameTiming timing(kDt);  // as the headless runner's
     engine::FrameTimingManager::SetSource(&timing);
-    Played out;
-    {
-        engine::World world;
-        app::AppOptions options;
-        options.headless = true;
-        options.dataDir = dir.string();
-        options.startLevel = kLevel;
-        std::string error;
-        if (!app::RunStartup(world, options, error)) throw std::runtime_error(error);
-        auto& grid = Harrowmere::Inventory::Data();
-        grid.unlockedCells = Harrowmere::Inventory::MaxCells - 1;
-        grid.data.clear();
-        for (int cell = 0; cell < Harrowmere::Inventory::MaxCells; ++cell)
-            grid.data[cell] = Harrowmere::Inventory::SoldierId(kGrade);
-        Harrowmere::Inventory::Save();
-        app::FinishBoot(world, kDt);
-
-        app::Autoplay autoplay(1, kDt);
-        std::optional<app::RunRecord> run;
-        autoplay.onRun = [&run](const app::RunRecord& r) { run = r; };
-        std::optional<Clock::time_point> start;
-        while (!autoplay.Done() && !run) {
-            const auto b0 = Clock::now();
-            autoplay.BeforeFrame(world);
-            const double bot = Since(b0);
-            const bool playing = Oskvane::GameKit::GameController::GameState() == Oskvane::GameKit::GameStates::Game;
-            if (playing && !start) start = b0;
-            const auto f0 = Clock::now();
-            world.Frame(kDt);
-            const double frame = Since(f0);
-            autoplay.AfterFrame();
-            if (playing) {
-                out.frames.push_back(frame);
-                out.bot.push_back(bot);
-            }
-        }
-        out.wall = start ? Since(*start) : 0.0;
-        out.run = run.value_or(app::RunRecord{});
-        world.Quit();
+    engine::World world;
+    app::AppOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 1;
+    options.dataDir = dir.string();
+    std::string error;
+    if (!app::RunStartup(world, options, error)) return;
+    app::Autoplay autoplay(1, kDt, app::Autoplay::Shopping::Off);
+    autoplay.onRun = [&out](const app::RunRecord& run) {
+        out.won = run.won;
+        out.killed = run.killedZombies;
+        out.squadLeft = run.squadLeft;
+    };
+    const auto loop0 = std::chrono::steady_clock::now();
+    while (!autoplay.Done()) {
+        autoplay.BeforeFrame(world);
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
+        world.Frame(kDt);
+        const double c1 = ThreadSeconds();
+        const auto t1 = std::chrono::steady_clock::now();
+        autoplay.AfterFrame();
+        out.wall.push_back(std::chrono::duration<double>(t1 - t0).count());
+        out.cpu.push_back(c1 - c0);
+        ++out.frames;
     }
+    out.loopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loop0).count();
+    out.gameSeconds = static_cast<double>(out.frames) * kDt;
+    world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
-    app::ResetStartupForTests();
-    engine::Platform::SetPersistentDataPath("");
-    std::filesystem::remove_all(dir);
-    return out;
+    SaveLoad::Flush();
+    ResetProcessState();
 }
 
 void BM_HeaviestLevelRun(benchmark::State& state) {
-    std::vector<double> frames, bot;
-    double wall = 0.0, game = 0.0;
-    int won = 0, runs = 0;
+    const fs::path dir = fs::temp_directory_path() / "hm-bench-level-run";
+    std::vector<double> wall, cpu;
+    double loop = 0.0, game = 0.0, frames = 0.0, won = 0.0, killed = 0.0, squad = 0.0, runs = 0.0;
     for (auto _ : state) {
-        const Played p = PlayOnce();
-        state.SetIterationTime(p.wall);
-        frames.insert(frames.end(), p.frames.begin(), p.frames.end());
-        bot.insert(bot.end(), p.bot.begin(), p.bot.end());
-        wall += p.wall;
-        game += p.run.seconds;
-        won += p.run.won ? 1 : 0;
-        ++runs;
+        state.PauseTiming();
+        RunFigures run;
+        state.ResumeTiming();
+        PlayOneRun(dir, static_cast<int>(state.range(0)), run);
+        wall.insert(wall.end(), run.wall.begin(), run.wall.end());
+        cpu.insert(cpu.end(), run.cpu.begin(), run.cpu.end());
+        loop += run.loopSeconds;
+        game += run.gameSeconds;
+        frames += static_cast<double>(run.frames);
+        won += run.won ? 1.0 : 0.0;
+        killed += run.killed;
+        squad += run.squadLeft;
+        runs += 1.0;
     }
-    state.counters["realtime_x"] = wall > 0.0 ? game / wall : 0.0;
-    state.counters["frame_median_us"] = Percentile(frames, 0.5) * 1e6;
-    state.counters["frame_p95_us"] = Percentile(frames, 0.95) * 1e6;
-    state.counters["bot_median_us"] = Percentile(bot, 0.5) * 1e6;
-    state.counters["won"] = runs > 0 ? static_cast<double>(won) / runs : 0.0;
-    state.counters["run_s"] = runs > 0 ? game / runs : 0.0;
+    engine::Platform::SetPersistentDataPath("");
+    fs::remove_all(dir);
+    state.counters["median_us"] = Percentile(wall, 0.5) * 1e6;
+    state.counters["p95_us"] = Percentile(wall, 0.95) * 1e6;
+    state.counters["cpu_median_us"] = Percentile(cpu, 0.5) * 1e6;
+    state.counters["realtime_x"] = loop > 0.0 ? game / loop : 0.0;
+    state.counters["frames"] = runs > 0.0 ? frames / runs : 0.0;
+    state.counters["won"] = runs > 0.0 ? won / runs : 0.0;
+    state.counters["killed"] = runs > 0.0 ? killed / runs : 0.0;
+    state.counters["squad_left"] = runs > 0.0 ? squad / runs : 0.0;
 }
-BENCHMARK(BM_HeaviestLevelRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_HeaviestLevelRun)
+    ->ArgName("grade")
+    ->Arg(6)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

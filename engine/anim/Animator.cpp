@@ -119,6 +119,31 @@ bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) c
     return Find(name, type) != nullptr;
 }
 
+int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) const {
+    const Value* v = Find(name, type);
+    return v ? static_cast<int>(v - values_.data()) : -1;
+}
+
+float Animator::GetFloat(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= values_.size()) return 0.0f;
+    const Value& v = values_[static_cast<size_t>(index)];
+    return v.decl->type == AnimatorParameterType::Float ? v.f : 0.0f;
+}
+
+void Animator::SetFloat(int index, float value) {
+    if (index < 0 || static_cast<size_t>(index) >= values_.size()) return;
+    Value& v = values_[static_cast<size_t>(index)];
+    if (v.decl->type == AnimatorParameterType::Float) v.f = value;
+}
+
+int AnimatorParameterSlot::In(const Animator& a) {
+    if (a.runtimeAnimatorController() != controller_) {
+        controller_ = a.runtimeAnimatorController();
+        index_ = a.ParameterIndex(name_, type_);
+    }
+    return index_;
+}
+
 // --- IK ------------------------------------------------------------------------
 
 const AnimatorIKGoalState& Animator::Goal(AvatarIKGoal goal) const {
@@ -164,7 +189,10 @@ void Animator::Evaluate() {
         if (v.decl->type == AnimatorParameterType::Trigger) v.i = 0;
 
     goals_ = {};
-    if (!controller_) return;
+    // Most controllers ask for no IK: they need none of the pass's set-up.
+    if (!controller_ || std::none_of(controller_->layers().begin(), controller_->layers().end(),
+                                     [](const AnimatorControllerLayer& l) { return l.ikPass; }))
+        return;
     // The controller is held for the whole pass: a callback may replace it.
     const std::shared_ptr<const AnimatorController> controller = controller_;
     // A callback may remove this animator at once: after one, read the lifeline only.
@@ -172,16 +200,31 @@ void Animator::Evaluate() {
     const auto& layers = controller->layers();
     for (size_t layer = 0; layer < layers.size(); ++layer) {
         if (!layers[layer].ikPass) continue;
-        std::vector<Handle<Component>> receivers;
-        for (const auto& c : gameObject().components())
-            if (c->isActiveAndEnabled() && dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers.emplace_back(c.get());
+        RefreshReceivers();
+        std::vector<Receiver> receivers;
+        for (const Receiver& r : receivers_)
+            if (const Component* c = r.component.Get(); c && c->isActiveAndEnabled()) receivers.push_back(r);
         inIKPass_ = true;
-        for (const Handle<Component>& h : receivers)
-            if (Component* c = h.Get(); c && c->isActiveAndEnabled())
-                dynamic_cast<AnimatorIKReceiver*>(c)->OnAnimatorIK(static_cast<int>(layer));
+        for (const Receiver& r : receivers)
+            if (const Component* c = r.component.Get(); c && c->isActiveAndEnabled())
+                r.receiver->OnAnimatorIK(static_cast<int>(layer));
         if (!line->alive) return;
         inIKPass_ = false;
         if (!isActiveAndEnabled()) return;
+    }
+}
+
+void Animator::RefreshReceivers() {
+    const auto& components = gameObject().components();
+    const bool same = components.size() == seen_.size() &&
+                      std::equal(components.begin(), components.end(), seen_.begin(),
+                                 [](const auto& c, const Handle<Component>& h) { return h.Get() == c.get(); });
+    if (same) return;
+    seen_.clear();
+    receivers_.clear();
+    for (const auto& c : components) {
+        seen_.emplace_back(c.get());
+        if (auto* r = dynamic_cast<AnimatorIKReceiver*>(c.get())) receivers_.push_back({c.get(), r});
     }
 }
 

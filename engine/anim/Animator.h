@@ -70,6 +70,12 @@ public:
     bool GetBool(std::string_view name) const;
     bool IsTriggerSet(std::string_view name) const;
     bool HasParameter(std::string_view name, AnimatorParameterType type) const;
+    // By slot: the index of the declared parameter of that name and type in
+    // the current controller, -1 when there is none (no warning). Reading a
+    // slot that is not a float gives 0, writing it does nothing.
+    int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
+    float GetFloat(int index) const;
+    void SetFloat(int index, float value);
 
     // Playback speed for the renderer.
     float speed() const { return speed_; }
@@ -115,6 +121,16 @@ private:
     AnimatorIKGoalState* GoalForWrite(AvatarIKGoal goal);
     const AnimatorIKGoalState& Goal(AvatarIKGoal goal) const;
 
+    // The object's components as last seen, and those among them that take
+    // IK callbacks: a component list that has not changed is not cast again.
+    struct Receiver {
+        Handle<Component> component;
+        AnimatorIKReceiver* receiver;
+    };
+    void RefreshReceivers();
+    std::vector<Handle<Component>> seen_;
+    std::vector<Receiver> receivers_;
+
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
     std::vector<std::string> fired_;
@@ -124,6 +140,23 @@ private:
     long long evaluations_ = 0;
     long long setCounter_ = 0;
     bool inIKPass_ = false;
+};
+
+// A parameter that a component reads or writes every frame: its slot is
+// looked up by name once per controller, not at every call.
+class AnimatorParameterSlot {
+public:
+    AnimatorParameterSlot(std::string_view name, AnimatorParameterType type) : name_(name), type_(type) {}
+    std::string_view name() const { return name_; }
+    // The slot in `a`'s current controller, or -1 when it declares none.
+    int In(const Animator& a);
+
+private:
+    std::string_view name_;  // a literal
+    AnimatorParameterType type_;
+    // Held, so that another controller at the same address cannot pass for it.
+    std::shared_ptr<const AnimatorController> controller_;
+    int index_ = -1;
 };
 
 // Evaluates the enabled animators, in the order they were enabled, in the

@@ -2,6 +2,8 @@
 // The behaviour attached to a game object. The World calls the protected
 // hooks in the order of the frame (see docs/frame.md); derived components
 // override the ones they need.
+#include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,32 @@ class GameObject;
 class Transform;
 class World;
 class Collider;  // engine/physics
+
+// The hooks called for every component many times a frame, as bits: which
+// of them a component type overrides.
+enum Hook : std::uint16_t {
+    kFixedUpdateHook = 1 << 0,
+    kUpdateHook = 1 << 1,
+    kLateUpdateHook = 1 << 2,
+    kTriggerEnterHook = 1 << 3,
+    kTriggerStayHook = 1 << 4,
+    kTriggerExitHook = 1 << 5,
+    kCollisionEnterHook = 1 << 6,
+    kCollisionStayHook = 1 << 7,
+    kCollisionExitHook = 1 << 8,
+    kAllHooks = (1 << 9) - 1,
+};
+
+// The hooks the frame runs over every component, in the order of their
+// update lists (World).
+inline constexpr std::array<Hook, 3> kFrameHooks{kFixedUpdateHook, kUpdateHook, kLateUpdateHook};
+
+class Component;
+
+// The hooks above that T overrides (itself or a base below Component). One
+// the engine cannot see (declared private or protected) counts as overridden.
+template <class T>
+constexpr std::uint16_t HooksOf();
 
 class Component : public Object {
 public:
@@ -37,6 +65,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const { return enabledNow_; }
+    // Whether the component's type overrides the hook (see HooksOf).
+    bool Overrides(Hook hook) const { return (hooks_ & hook) != 0; }
 
     template <class T>
     T* GetComponent() const;
@@ -94,7 +124,48 @@ private:
     bool removed_ = false;  // Destroy(component) was called
     std::uint64_t seq_ = 0;  // creation order
     size_t index_ = 0;       // slot in the World's update list
+    std::array<size_t, kFrameHooks.size()> hookIndex_{};  // slots in its frame hook lists
+    // Hooks the component's type overrides: the frame and the contact
+    // delivery skip the others' empty bodies. Set by GameObject::AddComponent.
+    std::uint16_t hooks_ = kAllHooks;
 };
+
+namespace hooks {
+using Frame = void (Component::*)();
+using Contact = void (Component::*)(Collider&);
+// Keeps<T>: T takes the hook from Component itself; false when T or a base
+// overrides it, or when the engine cannot see it.
+#define ENGINE_KEEPS_HOOK(name, type) \
+    template <class T>               \
+    concept Keeps##name = requires {  \
+        { &T::name } -> std::same_as<type>; \
+    };
+ENGINE_KEEPS_HOOK(FixedUpdate, Frame)
+ENGINE_KEEPS_HOOK(Update, Frame)
+ENGINE_KEEPS_HOOK(LateUpdate, Frame)
+ENGINE_KEEPS_HOOK(OnTriggerEnter, Contact)
+ENGINE_KEEPS_HOOK(OnTriggerStay, Contact)
+ENGINE_KEEPS_HOOK(OnTriggerExit, Contact)
+ENGINE_KEEPS_HOOK(OnCollisionEnter, Contact)
+ENGINE_KEEPS_HOOK(OnCollisionStay, Contact)
+ENGINE_KEEPS_HOOK(OnCollisionExit, Contact)
+#undef ENGINE_KEEPS_HOOK
+}  // namespace hooks
+
+template <class T>
+constexpr std::uint16_t HooksOf() {
+    std::uint16_t h = 0;
+    if (!hooks::KeepsFixedUpdate<T>) h |= kFixedUpdateHook;
+    if (!hooks::KeepsUpdate<T>) h |= kUpdateHook;
+    if (!hooks::KeepsLateUpdate<T>) h |= kLateUpdateHook;
+    if (!hooks::KeepsOnTriggerEnter<T>) h |= kTriggerEnterHook;
+    if (!hooks::KeepsOnTriggerStay<T>) h |= kTriggerStayHook;
+    if (!hooks::KeepsOnTriggerExit<T>) h |= kTriggerExitHook;
+    if (!hooks::KeepsOnCollisionEnter<T>) h |= kCollisionEnterHook;
+    if (!hooks::KeepsOnCollisionStay<T>) h |= kCollisionStayHook;
+    if (!hooks::KeepsOnCollisionExit<T>) h |= kCollisionExitHook;
+    return h;
+}
 
 }  // namespace engine
 

@@ -30,6 +30,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 bool GameObject::IsRemoved(const Component& c) { return c.removed_; }
 
+void GameObject::SetHooks(Component& c, std::uint16_t hooks) { c.hooks_ = hooks; }
+
 GameObject& GameObject::CreateChild(std::string childName) { return world_->CreateGameObject(std::move(childName), &transform_); }
 
 void GameObject::OnParentChanged() {

@@ -1,6 +1,7 @@
 #pragma once
 // A named node of the scene with a transform and components. Game objects
 // are created and owned by a World; hold them through Handle<GameObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@ namespace engine {
 
 class Component;
 class World;
+template <class T>
+constexpr std::uint16_t HooksOf();  // engine/core/Component.h
 
 class GameObject : public Object {
 public:
@@ -44,6 +47,7 @@ public:
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
+        SetHooks(ref, HooksOf<T>());
         Attach(std::move(c));
         return ref;
     }
@@ -101,6 +105,7 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     static bool IsRemoved(const Component& c);
+    static void SetHooks(Component& c, std::uint16_t hooks);
     void OnParentChanged();
 
     World* world_;

@@ -1,13 +1,15 @@
 #include "engine/core/Input.h"
 
-#include "engine/core/InputRecorder.h"
-
+#include <algorithm>
 #include <array>
+
+#include "engine/core/InputRecorder.h"
 
 namespace engine {
 namespace {
 struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
+    std::array<float, static_cast<size_t>(Axis::Count)> axes{};
     Vector2 pointer{0.0f};
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     Vector2 screen{1080.0f, 1920.0f};
@@ -27,6 +29,12 @@ InputRecorder* Input::Recorder() { return gRecorder; }
 bool Input::GetKey(Key k) { return S().held[Idx(k)]; }
 bool Input::GetKeyDown(Key k) { return S().down[Idx(k)]; }
 bool Input::GetKeyUp(Key k) { return S().up[Idx(k)]; }
+float Input::GetAxis(Axis a) { return S().axes[static_cast<size_t>(a)]; }
+void Input::FeedAxis(Axis a, float value) {
+    const float held = std::clamp(value, -1.0f, 1.0f);
+    if (gRecorder) gRecorder->OnAxis(a, held);
+    S().axes[static_cast<size_t>(a)] = held;
+}
 Vector2 Input::pointerPosition() { return S().pointer; }
 bool Input::GetPointer() { return S().pointerHeld; }
 bool Input::GetPointerDown() { return S().pointerDown; }

@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard and pointer state for the current frame. Backends (SDL, scripted
+// Keyboard, gamepad stick and pointer state for the current frame. Backends (SDL, scripted
 // tests, the bot) feed it between frames; the World clears the per-frame
 // edges after each frame.
 #include <vector>
@@ -15,6 +15,10 @@ enum class Key {
     Count
 };
 
+// A gamepad's left stick, each axis in [-1, 1] (x to the right, y up),
+// zero inside the backend's dead zone.
+enum class Axis { LeftX, LeftY, Count };
+
 struct PointerEvent {
     enum class Type { Down, Move, Up } type;
     Vector2 position;
@@ -24,6 +28,7 @@ namespace Input {
 bool GetKey(Key k);      // held
 bool GetKeyDown(Key k);  // pressed during this frame
 bool GetKeyUp(Key k);    // released during this frame
+float GetAxis(Axis a);   // held value; stays until the backend feeds another
 
 // The pointer (mouse or first touch), in screen pixels with y up from the
 // bottom-left corner.
@@ -38,6 +43,7 @@ const std::vector<PointerEvent>& PointerEvents();
 
 // Backend side.
 void FeedKey(Key k, bool down);
+void FeedAxis(Axis a, float value);  // clamped to [-1, 1]
 void FeedPointer(const Vector2& position, bool down);
 void FeedPointerMove(const Vector2& position);
 void SetScreenSize(const Vector2& size);

@@ -1,6 +1,6 @@
 #pragma once
 // Sees what reaches the engine from outside, as it arrives: every key,
-// pointer and screen-size change fed to Input, the application's pause and
+// stick axis, pointer and screen-size change fed to Input, the application's pause and
 // focus changes, and the start of every frame with its unscaled time step.
 // The desktop's event pump, the headless bot and a replay all feed the
 // engine through these same functions, so an installed recorder sees a
@@ -14,6 +14,7 @@ class InputRecorder {
 public:
     virtual ~InputRecorder() = default;
     virtual void OnKey(Key key, bool down) = 0;
+    virtual void OnAxis(Axis axis, float value) = 0;  // the value as held, clamped
     virtual void OnPointer(const Vector2& position, bool down) = 0;
     // Only when the size changes.
     virtual void OnScreenSize(const Vector2& size) = 0;

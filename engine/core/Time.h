@@ -7,6 +7,9 @@ float deltaTime();          // frame time; the physics step length inside physic
 float fixedDeltaTime();     // physics step length
 float unscaledDeltaTime();  // real frame time, before clamping and scaling
 float unscaledTime();
+// Scaled game time since the last scene load finished (since the world began
+// when no scene was loaded); never negative, also inside physics steps.
+float timeSinceLevelLoad();
 float timeScale();
 void SetTimeScale(float scale);  // negative values are taken as 0
 void SetFixedDeltaTime(float step);

@@ -21,12 +21,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++changeCount_;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& r) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r;
-    ++changeCount_;
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -79,7 +79,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const bool wasActive = owner_->activeInHierarchy();
     if (parent_) parent_->DetachChild(this);
     parent_ = newParent;
-    ++changeCount_;
+    Changed();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object relative to its parent.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -26,15 +27,15 @@ public:
     const Vector3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vector3& p) {
         localPosition_ = p;
-        ++changeCount_;
+        Changed();
     }
     void SetLocalRotation(const Quaternion& r) {
         localRotation_ = r;
-        ++changeCount_;
+        Changed();
     }
     void SetLocalScale(const Vector3& s) {
         localScale_ = s;
-        ++changeCount_;
+        Changed();
     }
     Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
@@ -84,11 +85,19 @@ public:
     // Grows with every change of any transform's pose or parent, so that a
     // cache of world poses (physics) knows when it may be stale.
     static std::uint64_t ChangeCount() { return changeCount_; }
+    // The change count at the latest change of this transform or of any of
+    // its parents: the world pose is as it was at any count at or above it.
+    std::uint64_t PoseChangedAt() const {
+        std::uint64_t at = changedAt_;
+        for (const Transform* t = parent_; t; t = t->parent_) at = std::max(at, t->changedAt_);
+        return at;
+    }
 
 private:
     friend class GameObject;
     friend class World;
     void DetachChild(Transform* child);
+    void Changed() { changedAt_ = ++changeCount_; }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -96,6 +105,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = IdentityRotation();
     Vector3 localScale_{1.0f};
+    std::uint64_t changedAt_ = 0;
     static inline std::uint64_t changeCount_ = 0;
 };
 

@@ -126,11 +126,33 @@ void World::RegisterComponent(Component& c) {
     if (dormant_) return;
     c.index_ = components_.size();
     components_.push_back(&c);
+    for (size_t h = 0; h < kFrameHooks.size(); ++h)
+        if (c.Overrides(kFrameHooks[h])) {
+            c.hookIndex_[h] = frameHookLists_[h].size();
+            frameHookLists_[h].push_back(&c);
+        }
     if (buildDepth_ > 0) {
         buildComponents_.emplace_back(&c);
         return;
     }
     RefreshComponent(c);
+}
+
+const std::vector<World::TypedEntry>& World::TypedList(std::type_index type, TypedCast cast) const {
+    TypedSlot* slot = nullptr;
+    for (TypedSlot& s : typed_)
+        if (s.type == type) slot = &s;
+    if (!slot) slot = &typed_.emplace_back(TypedSlot{type, cast, {}, 0});
+    std::erase_if(slot->entries, [](const TypedEntry& e) { return !e.component; });
+    // Components join at the end of the list in creation order: only those
+    // made since the last query are cast (removed ones are gone already).
+    size_t from = components_.size();
+    while (from > 0 && (!components_[from - 1] || components_[from - 1]->seq_ > slot->seenSeq)) --from;
+    for (size_t i = from; i < components_.size(); ++i)
+        if (Component* c = components_[i])
+            if (void* t = slot->cast(c)) slot->entries.push_back({Handle<Component>(c), t});
+    slot->seenSeq = nextSeq_ - 1;
+    return slot->entries;
 }
 
 void World::RefreshActivation(GameObject& go) {
@@ -246,9 +268,7 @@ void World::RemoveTree(GameObject& root) {
         if (GameObject* go = h.Get())
             for (auto& owned : go->components_) {
                 Component* c = owned.get();
-                if (!dormant_ && c->index_ < components_.size() && components_[c->index_] == c)
-                    components_[c->index_] = nullptr;
-                componentsDirty_ = true;
+                if (!dormant_) Unlist(*c);
                 c->KillLifeline();
             }
     for (auto& h : objects)
@@ -274,17 +294,18 @@ void World::EraseDeadObjects() {
 }
 
 void World::RemovePending() {
-    for (size_t i = 0; i < timedDestroys_.size();) {
-        TimedDestroy& td = timedDestroys_[i];
-        if (!td.target) {
-            timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (frameTime_ >= td.at) {
-            Destroy(*td.target);
-            timedDestroys_.erase(timedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
+    // One pass in order: the due ones are marked, the rest close up behind.
+    size_t kept = 0;
+    for (TimedDestroy& td : timedDestroys_) {
+        if (!td.target) continue;
+        if (frameTime_ < td.at) {
+            if (&timedDestroys_[kept] != &td) timedDestroys_[kept] = std::move(td);
+            ++kept;
+            continue;
         }
+        Destroy(*td.target);
     }
+    timedDestroys_.resize(kept);
     // Hooks that run during removal may destroy more; those go in the same frame.
     for (int pass = 0; pass < 64 && (!pendingRemoval_.empty() || !pendingComponentRemoval_.empty()); ++pass) {
         const std::vector<Handle<Component>> comps = std::exchange(pendingComponentRemoval_, {});
@@ -299,8 +320,7 @@ void World::RemovePending() {
             }
             if (line->alive && c->awakened_) EndComponent(*c);
             if (!line->alive) continue;
-            if (c->index_ < components_.size() && components_[c->index_] == c) components_[c->index_] = nullptr;
-            componentsDirty_ = true;
+            Unlist(*c);
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -311,11 +331,29 @@ void World::RemovePending() {
     CompactComponents();
 }
 
+// Takes a removed component out of the update lists (its slots read as
+// none until the end of the frame closes them up).
+void World::Unlist(Component& c) {
+    if (c.index_ < components_.size() && components_[c.index_] == &c) components_[c.index_] = nullptr;
+    for (size_t h = 0; h < kFrameHooks.size(); ++h) {
+        std::vector<Component*>& list = frameHookLists_[h];
+        if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) list[c.hookIndex_[h]] = nullptr;
+    }
+    ++unlisted_;
+}
+
 void World::CompactComponents() {
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
+    // The lists skip the empty slots: closing them up can wait until there
+    // are enough to be worth a walk over every component.
+    if (unlisted_ == 0 || unlisted_ * 8 < components_.size()) return;
+    unlisted_ = 0;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
+    for (size_t h = 0; h < kFrameHooks.size(); ++h) {
+        std::vector<Component*>& list = frameHookLists_[h];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = i;
+    }
 }
 
 // --- scenes ------------------------------------------------------------------
@@ -364,6 +402,7 @@ void World::SwitchScene(int buildIndex) {
     activeScene_ = buildIndex;
     const SceneBuilder builder = scenes_[static_cast<size_t>(buildIndex)].builder;
     Build([&] { builder(*this); });
+    time_.sceneLoadTime = frameTime_;
     ForEachSystem([](WorldSystem& s) { s.OnSceneLoaded(); });
 }
 
@@ -393,10 +432,12 @@ void World::RunDueStarts() {
     }
 }
 
-void World::RunComponents(void (Component::*hook)()) {
-    const size_t count = components_.size();
+void World::RunComponents(void (Component::*hook)(), size_t list) {
+    // Components added by a hook wait for the next pass.
+    const std::vector<Component*>& components = frameHookLists_[list];
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (c && c->enabledNow_ && c->started_ && !c->removed_) (c->*hook)();
     }
 }
@@ -431,7 +472,7 @@ void World::Frame(float unscaledDeltaTime) {
         t.deltaTime = t.fixedDeltaTime;
         t.inFixedStep = true;
         RunDueStarts();
-        RunComponents(&Component::FixedUpdate);
+        RunComponents(&Component::FixedUpdate, 0);
         const float step = t.fixedDeltaTime;
         ForEachSystem([step](WorldSystem& s) { s.OnPhysicsStep(step); });
         t.inFixedStep = false;
@@ -440,13 +481,13 @@ void World::Frame(float unscaledDeltaTime) {
     t.deltaTime = frameDt;
     // 4. frame updates
     RunDueStarts();
-    RunComponents(&Component::Update);
+    RunComponents(&Component::Update, 1);
     ForEachSystem([](WorldSystem& s) { s.OnUpdate(); });
     // 5. routines and timers, then tweens
     RunTasks();
     ForEachSystem([](WorldSystem& s) { s.OnAfterRoutines(); });
     // 6. late updates, then animators
-    RunComponents(&Component::LateUpdate);
+    RunComponents(&Component::LateUpdate, 2);
     ForEachSystem([](WorldSystem& s) { s.OnAfterLateUpdate(); });
     // 7. rendering
     ForEachSystem([](WorldSystem& s) { s.OnRender(); });

@@ -2,6 +2,7 @@
 // The running scene graph and its frame loop. One World is current at a time
 // (tests make their own); game code reaches it through World::Current() or
 // the free functions below. See docs/frame.md for the order of one frame.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ struct TimeState {
     double time = 0.0;  // scaled game time at the current frame or physics step
     double unscaledTime = 0.0;
     double fixedTime = 0.0;
+    double sceneLoadTime = 0.0;  // game time at which the last scene load finished
     float deltaTime = 0.0f;  // physics step length inside physics steps
     float frameDeltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
@@ -86,13 +88,17 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     std::vector<GameObject*> RootObjects() const;
     GameObject* Find(std::string_view name) const;  // an active object by name
+    // Every component of type T (or derived from it), in creation order. Each
+    // type asked for keeps its own list from then on, so that a query walks
+    // only its own kind, not every component with a cast each.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->removed_)
-                if (T* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject().activeInHierarchy()))
-                    out.push_back(t);
+        const TypedCast cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+        for (const TypedEntry& e : TypedList(typeid(T), cast))
+            if (Component* c = e.component.Get())
+                if (!c->removed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+                    out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     template <class T>
@@ -166,6 +172,19 @@ private:
         std::string name;
         SceneBuilder builder;
     };
+    using TypedCast = void* (*)(Component*);  // the component as the type, or nullptr
+    struct TypedEntry {
+        Handle<Component> component;
+        void* cast;
+    };
+    struct TypedSlot {
+        std::type_index type;
+        TypedCast cast;
+        std::vector<TypedEntry> entries;  // creation order; removed ones dropped at the next query
+        std::uint64_t seenSeq;            // the last creation number cast
+    };
+    // The live components of a type, in creation order (made on first use).
+    const std::vector<TypedEntry>& TypedList(std::type_index type, TypedCast cast) const;
 
     void RegisterComponent(Component& c);
     void RefreshActivation(GameObject& go);
@@ -186,7 +205,9 @@ private:
     static World& PrototypeWorld();
     void CollectSubtree(GameObject& go, std::vector<Handle<Component>>& out);
     void EraseDeadObjects();
-    void RunComponents(void (Component::*hook)());
+    // The components of frame hook list `list` (kFrameHooks) that run, in creation order.
+    void RunComponents(void (Component::*hook)(), size_t list);
+    void Unlist(Component& c);
 
     World* previous_ = nullptr;
     bool dormant_ = false;
@@ -197,6 +218,8 @@ private:
     std::vector<Handle<Component>> buildComponents_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; nullptr once removed
+    // Per frame hook, the components whose type overrides it, the same way.
+    std::array<std::vector<Component*>, kFrameHooks.size()> frameHookLists_;
     std::vector<Handle<Component>> pendingStarts_;
     // Handles, since an immediate destroy may remove a marked object first.
     std::vector<Handle<GameObject>> pendingRemoval_;
@@ -204,13 +227,14 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<SystemSlot> systems_;
+    mutable std::vector<TypedSlot> typed_;
     std::vector<SceneEntry> scenes_;
     int activeScene_ = -1;
     int requestedScene_ = -1;
     int buildDepth_ = 0;
     RoutineId nextRoutineId_ = 1;
     bool quitting_ = false;
-    bool componentsDirty_ = false;
+    size_t unlisted_ = 0;  // slots emptied since the lists were last closed up
     bool inFrame_ = false;  // between the start and the end of Frame
     TimeState time_;
 };

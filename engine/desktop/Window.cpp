@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
 
 namespace engine::desktop {
@@ -53,9 +55,10 @@ void Window::RefreshSize() { SDL_GL_GetDrawableSize(window_, &drawableW_, &drawa
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
-void Window::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = on;
     RefreshSize();
 }
 
@@ -75,9 +78,12 @@ void GamepadRumble::Rumble(float strength, std::uint32_t milliseconds) {
 EventPump::EventPump(Window& window) : window_(window) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+    Application::ReportFullScreenSupport(window_.window_ != nullptr);
+    Application::ReportFullScreen(window_.fullscreen_);
 }
 
 EventPump::~EventPump() {
+    Application::ReportFullScreenSupport(false);
     rumble_->SetController(nullptr);
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -144,8 +150,17 @@ bool EventPump::MapPadButton(std::uint8_t button, Key& out) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Key::Down; return true;
     case SDL_CONTROLLER_BUTTON_A: out = Key::Space; return true;
     case SDL_CONTROLLER_BUTTON_START: out = Key::Enter; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = Key::Escape; return true;
     default: return false;
     }
+}
+
+float EventPump::StickValue(std::int16_t raw, bool flip) {
+    float v = std::max(static_cast<float>(raw) / 32767.0f, -1.0f);
+    if (flip) v = -v;
+    const float m = std::abs(v);
+    if (m <= kDeadZone) return 0.0f;
+    return std::copysign((m - kDeadZone) / (1.0f - kDeadZone), v);
 }
 
 bool EventPump::Pump(World& world) {
@@ -153,16 +168,24 @@ bool EventPump::Pump(World& world) {
     while (SDL_PollEvent(&e)) {
         // 1. window: closing, resizing, focus and minimising
         OnWindow(e, world);
-        // 2. keys: Escape quits, F11 toggles full screen
+        // 2. keys: F11 asks for full screen on or off
         OnKey(e);
         // 3. pointer: the mouse, and the first finger down
         OnMouse(e);
         OnFinger(e);
-        // 4. pads: buttons as keys, pads coming and going
+        // 4. pads: buttons as keys, the left stick, pads coming and going
         OnPad(e);
     }
+    // 5. what the game asked of the host during the last frame
+    ApplyRequests();
     Input::SetScreenSize({static_cast<float>(window_.drawableW_), static_cast<float>(window_.drawableH_)});
     return !quit_;
+}
+
+void EventPump::ApplyRequests() {
+    if (Application::QuitRequested()) quit_ = true;
+    if (bool on = false; Application::TakeFullScreenRequest(on)) window_.SetFullscreen(on);
+    Application::ReportFullScreen(window_.fullscreen_);
 }
 
 void EventPump::OnWindow(const SDL_Event& e, World& world) {
@@ -183,8 +206,7 @@ void EventPump::OnWindow(const SDL_Event& e, World& world) {
 void EventPump::OnKey(const SDL_Event& e) {
     if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.repeat) return;
     const bool down = e.type == SDL_KEYDOWN;
-    if (down && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
-    if (down && e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+    if (down && e.key.keysym.sym == SDLK_F11) Application::SetFullScreen(!window_.fullscreen_);
     if (Key k; MapKey(e.key.keysym.sym, k)) Input::FeedKey(k, down);
 }
 
@@ -217,6 +239,10 @@ void EventPump::OnPad(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         if (Key k; MapPadButton(e.cbutton.button, k)) Input::FeedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::FeedAxis(Axis::LeftX, StickValue(e.caxis.value, false));
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::FeedAxis(Axis::LeftY, StickValue(e.caxis.value, true));
         break;
     case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;

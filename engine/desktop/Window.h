@@ -1,7 +1,10 @@
 #pragma once
 // The SDL2 window with its OpenGL 3.3 core context, and the event pump that
 // turns SDL events into engine input: mouse and first touch as the pointer
-// (y up from the bottom-left), keys, gamepads, focus, minimising and quit.
+// (y up from the bottom-left), keys, gamepads (buttons as keys, the left
+// stick as an axis), focus, minimising and quit. The pump is the host side
+// of engine::Application: it applies the game's full-screen and quit
+// requests and reports the window's state back.
 #include <SDL.h>
 
 #include <cstdint>
@@ -36,7 +39,8 @@ public:
     // Initialises SDL video, opens the window and makes its context current.
     bool Open(const WindowOptions& options, std::string& error);
     void Swap();
-    void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
 
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
@@ -71,15 +75,21 @@ public:
     explicit EventPump(Window& window);
     ~EventPump();
 
-    // Drains SDL's queue into the engine; window notifications go to `world`.
-    // False once the player asked to quit (window closed or Escape).
+    // Drains SDL's queue into the engine; window notifications go to `world`;
+    // then applies the game's full-screen request. False once the run is to
+    // end: the window closed, or the game asked to quit.
     bool Pump(World& world);
     const std::shared_ptr<GamepadRumble>& rumble() const { return rumble_; }
 
     // SDL key code to engine key; false for keys the engine has no name for.
     static bool MapKey(SDL_Keycode code, Key& out);
-    // Gamepad button to engine key: the D-pad as arrows, A as Space, Start as Enter.
+    // Gamepad button to engine key: the D-pad as arrows, A as Space, Start as
+    // Enter, Back as Escape.
     static bool MapPadButton(std::uint8_t button, Key& out);
+    // A stick reading (SDL's -32768 to 32767, y down) as the engine's axis
+    // value: y up, 0 inside the dead zone, rising from there to ±1 at the end.
+    static float StickValue(std::int16_t raw, bool flip);
+    static constexpr float kDeadZone = 0.25f;  // of the stick's travel
 
 private:
     // The pump's steps; each takes the events of its kind and passes over the rest.
@@ -88,6 +98,7 @@ private:
     void OnMouse(const SDL_Event& e);
     void OnFinger(const SDL_Event& e);
     void OnPad(const SDL_Event& e);
+    void ApplyRequests();
 
     void OpenController(int index);
     void CloseController(SDL_JoystickID id);

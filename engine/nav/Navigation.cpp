@@ -264,6 +264,25 @@ struct Navigation::Impl {
         return true;
     }
 
+    // An agent that has never been sent anywhere (no target, no desired
+    // speed or velocity) gets a zero velocity from the avoidance sampling
+    // whoever stands near it, exactly what its zero desired velocity gives
+    // without it: such agents skip the sampling, which a waiting horde
+    // would otherwise pay every frame.
+    void SkipIdleAvoidance() {
+        for (const NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
+            const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f &&
+                              ag->dvel[0] == 0.0f && ag->dvel[1] == 0.0f && ag->dvel[2] == 0.0f;
+            const bool avoiding = (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+            if (idle != avoiding) continue;
+            dtCrowdAgentParams p = ag->params;
+            p.updateFlags ^= DT_CROWD_OBSTACLE_AVOIDANCE;
+            crowd->updateAgentParameters(a->crowdIndex_, &p);
+        }
+    }
+
     const dtCrowdAgent* Agent(const NavMeshAgent& a) const {
         return crowd && a.crowdIndex_ >= 0 ? crowd->getAgent(a.crowdIndex_) : nullptr;
     }
@@ -542,6 +561,7 @@ void Navigation::UpdateAgents(float dt) {
         if (a->crowdIndex_ >= 0 && a->transform().position() != a->written_) im.moved.push_back(a);
     for (NavMeshAgent* a : im.moved) PlaceAgent(*a, a->transform().position());
 
+    im.SkipIdleAvoidance();
     im.crowd->update(dt, nullptr);
 
     for (NavMeshAgent* a : im.agents) {

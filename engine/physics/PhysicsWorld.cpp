@@ -56,6 +56,7 @@ struct ColliderEntry {
     Vector3 position{0.0f};
     Quaternion rotation = IdentityRotation();
     Vector3 scale{1.0f};
+    std::uint64_t syncedAt = 0;  // the transforms' change count when the pose was last read
     // Dimensions in world units, for the inside test.
     Vector3 halfExtents{0.5f};  // box
     float radius = 0.5f;         // sphere, capsule
@@ -237,9 +238,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Returns true when the entry changed.
+    // Returns true when the entry changed. Poses are read only when the
+    // object or a parent has changed since the last sync: most colliders of
+    // a level stand still.
     bool Sync(ColliderEntry& e, bool force) {
         const Transform& t = e.collider->transform();
+        if (!force && t.PoseChangedAt() <= e.syncedAt) return false;
+        e.syncedAt = Transform::ChangeCount();
         const Vector3 p = t.position();
         const Quaternion r = t.rotation();
         const Vector3 s = t.lossyScale();
@@ -563,10 +568,20 @@ void PhysicsWorld::DispatchContactEvents() {
 // Hands one contact event to every enabled component on `self`'s side.
 void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, Phase phase) {
     void (Component::*hook)(Collider&) = nullptr;
+    Hook bit = kAllHooks;
     switch (phase) {
-        case Phase::Enter: hook = trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter; break;
-        case Phase::Stay: hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay; break;
-        case Phase::Exit: hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit; break;
+        case Phase::Enter:
+            hook = trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter;
+            bit = trigger ? kTriggerEnterHook : kCollisionEnterHook;
+            break;
+        case Phase::Stay:
+            hook = trigger ? &Component::OnTriggerStay : &Component::OnCollisionStay;
+            bit = trigger ? kTriggerStayHook : kCollisionStayHook;
+            break;
+        case Phase::Exit:
+            hook = trigger ? &Component::OnTriggerExit : &Component::OnCollisionExit;
+            bit = trigger ? kTriggerExitHook : kCollisionExitHook;
+            break;
     }
     // Held weakly: a collider moved off its body keeps that body, so the
     // body's object may be removed at once while the collider lives on.
@@ -579,7 +594,7 @@ void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, bool trigger, 
             GameObject* side = held.Get();
             if (!side || k >= side->components().size()) break;
             Component* c = side->components()[k].get();
-            if (c->isActiveAndEnabled()) (c->*hook)(other);
+            if (c->Overrides(bit) && c->isActiveAndEnabled()) (c->*hook)(other);
         }
     }
 }

@@ -66,6 +66,7 @@ void WriteEvent(Writer& w, const Event& e) {
     case EventKind::Pause:
     case EventKind::Focus: w.Byte(e.on); break;
     case EventKind::Command: w.Byte(e.code); break;
+    case EventKind::Axis: w.Byte(e.code), w.Float(e.value.x); break;
     }
 }
 
@@ -156,7 +157,7 @@ bool Finite(float f) { return std::isfinite(f); }
 void ReadEvent(Reader& r, Event& e) {
     const std::uint8_t kind = r.Byte();
     if (!r.ok()) return;
-    if (kind < static_cast<std::uint8_t>(EventKind::FrameTime) || kind > static_cast<std::uint8_t>(EventKind::Command))
+    if (kind < static_cast<std::uint8_t>(EventKind::FrameTime) || kind > static_cast<std::uint8_t>(EventKind::Axis))
         return r.Fail("an event of unknown kind " + std::to_string(kind));
     e.kind = static_cast<EventKind>(kind);
     switch (e.kind) {
@@ -185,6 +186,12 @@ void ReadEvent(Reader& r, Event& e) {
     case EventKind::Command:
         e.code = r.Byte();
         if (r.ok() && e.code == 0) r.Fail("command 0, which no executable issues");
+        break;
+    case EventKind::Axis:
+        e.code = r.Byte();
+        e.value.x = r.Float();
+        if (r.ok() && e.code >= static_cast<std::uint8_t>(Axis::Count)) r.Fail("an axis the engine does not have (" + std::to_string(e.code) + ")");
+        if (r.ok() && !(Finite(e.value.x) && e.value.x >= -1.0f && e.value.x <= 1.0f)) r.Fail("an axis value outside -1 to 1");
         break;
     }
 }

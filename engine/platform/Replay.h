@@ -58,6 +58,7 @@ enum class EventKind : std::uint8_t {
     Pause = 5,      // on: paused
     Focus = 6,      // on: focused
     Command = 7,    // code: the executable's command, 1 to 255
+    Axis = 8,       // code: engine::Axis; value.x: the value held, -1 to 1
 };
 
 struct Event {

@@ -44,6 +44,7 @@ void ReplayRecorder::Add(EventKind kind, std::uint8_t code, bool on, Vector2 val
 
 void ReplayRecorder::RecordCommand(std::uint8_t code) { Add(EventKind::Command, code, false, Vector2{0.0f}); }
 void ReplayRecorder::OnKey(Key key, bool down) { Add(EventKind::Key, static_cast<std::uint8_t>(key), down, Vector2{0.0f}); }
+void ReplayRecorder::OnAxis(Axis axis, float value) { Add(EventKind::Axis, static_cast<std::uint8_t>(axis), false, {value, 0.0f}); }
 void ReplayRecorder::OnPointer(const Vector2& position, bool down) { Add(EventKind::Pointer, 0, down, position); }
 void ReplayRecorder::OnScreenSize(const Vector2& size) { Add(EventKind::Screen, 0, false, size); }
 void ReplayRecorder::OnApplicationPause(bool paused) { Add(EventKind::Pause, 0, paused, Vector2{0.0f}); }
@@ -81,6 +82,7 @@ float ReplayPlayer::BeginFrame(World& world, const std::function<void(std::uint8
         case EventKind::Command:
             if (onCommand) onCommand(e.code);
             break;
+        case EventKind::Axis: Input::FeedAxis(static_cast<Axis>(e.code), e.value.x); break;
         }
     }
     ++frame_;

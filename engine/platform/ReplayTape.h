@@ -45,6 +45,7 @@ public:
     Replay Finish();
 
     void OnKey(Key key, bool down) override;
+    void OnAxis(Axis axis, float value) override;
     void OnPointer(const Vector2& position, bool down) override;
     void OnScreenSize(const Vector2& size) override;
     void OnApplicationPause(bool paused) override;

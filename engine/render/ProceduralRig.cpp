@@ -17,10 +17,12 @@ GameObject* Child(Transform& root, std::string_view path) {
     return t ? &t->gameObject() : nullptr;
 }
 
-float ReadFloat(const Animator& a, std::string_view name, float fallback) {
-    return a.HasParameter(name, AnimatorParameterType::Float) ? a.GetFloat(name) : fallback;
-}
 }  // namespace
+
+float ProceduralRig::Read(AnimatorParameterSlot& slot, const Animator& a, float fallback) {
+    const int i = slot.In(a);
+    return i >= 0 ? a.GetFloat(i) : fallback;
+}
 
 Animator* ProceduralRig::FindAnimator() const {
     // Looked up again only while there is none: a crowd of rigs would
@@ -49,9 +51,9 @@ void ProceduralRig::LateUpdate() {
     const float dt = Time::deltaTime();
     float speed = 0.0f, pace = 1.0f, offset = 0.0f;
     if (const Animator* a = FindAnimator()) {
-        speed = std::clamp(ReadFloat(*a, "Speed", 0.0f), 0.0f, 1.0f);
-        pace = std::max(ReadFloat(*a, "AnimationSpeed", 1.0f), 0.0f) * std::max(a->speed(), 0.0f);
-        offset = ReadFloat(*a, "Offset", 0.0f);
+        speed = std::clamp(Read(speedSlot_, *a, 0.0f), 0.0f, 1.0f);
+        pace = std::max(Read(paceSlot_, *a, 1.0f), 0.0f) * std::max(a->speed(), 0.0f);
+        offset = Read(offsetSlot_, *a, 0.0f);
         // Triggers consumed by the animator's latest evaluation, seen once each.
         for (const std::string& t : a->FiredTriggers()) {
             if (t.rfind("Attack_", 0) == 0) recoil_ = recoilTime;
@@ -67,8 +69,9 @@ void ProceduralRig::LateUpdate() {
     recoil_ = std::max(recoil_ - dt, 0.0f);
     const float kick = recoilTime > 0.0f ? recoil_ / recoilTime : 0.0f;
     const float armPitch = armsForwardDegrees - kick * 25.0f + swing * 0.15f;
-    if (GameObject* l = armL_.Get()) l->transform().SetLocalEulerAngles({armPitch, 0.0f, 0.0f});
-    if (GameObject* r = armR_.Get()) r->transform().SetLocalEulerAngles({armPitch, 0.0f, 0.0f});
+    const Quaternion arms = EulerDegrees({armPitch, 0.0f, 0.0f});
+    if (GameObject* l = armL_.Get()) l->transform().SetLocalRotation(arms);
+    if (GameObject* r = armR_.Get()) r->transform().SetLocalRotation(arms);
 
     Vector3 pos = modelBase_;
     pos.z -= kick * recoilDistance;

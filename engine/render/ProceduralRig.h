@@ -8,12 +8,11 @@
 // It poses only the model's own parts (the "Model" child and its limb
 // pivots) in the late update, so nothing that gameplay reads (the unit's
 // transform, colliders, muzzles outside "Model") ever moves.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
-
-class Animator;
 
 class ProceduralRig : public Component {
 public:
@@ -33,9 +32,13 @@ public:
 
 private:
     Animator* FindAnimator() const;
+    float Read(AnimatorParameterSlot& slot, const Animator& a, float fallback);
 
     Handle<GameObject> model_, legL_, legR_, armL_, armR_;
     mutable Handle<Animator> animator_;
+    AnimatorParameterSlot speedSlot_{"Speed", AnimatorParameterType::Float};
+    AnimatorParameterSlot paceSlot_{"AnimationSpeed", AnimatorParameterType::Float};
+    AnimatorParameterSlot offsetSlot_{"Offset", AnimatorParameterType::Float};
     Vector3 modelBase_{0.0f};
     float phase_ = 0.0f;
     float recoil_ = 0.0f;

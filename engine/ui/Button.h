@@ -10,6 +10,7 @@ public:
     engine::AuthoredEvent<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;
+    void Submit() override;
 };
 
 }  // namespace engine::ui

@@ -47,6 +47,8 @@ float Canvas::scaleFactor() const {
     if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
     const Vector2 screen = Input::screenSize();
     if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) return 1.0f;
+    if (matchMode_ == ScreenMatchMode::Expand)
+        return std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y);
     const float logW = std::log(screen.x / referenceResolution_.x);
     const float logH = std::log(screen.y / referenceResolution_.y);
     return std::exp(logW + (logH - logW) * match_);

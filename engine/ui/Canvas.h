@@ -6,7 +6,10 @@
 // resolution (1080 x 1920, portrait) and scaled by
 //     s = exp(lerp(ln(screenW / refW), ln(screenH / refH), matchWidthOrHeight)),
 // so matchWidthOrHeight 0 keeps the width, 1 keeps the height, and values in
-// between blend them geometrically. The canvas rect is (screen / s) canvas
+// between blend them geometrically. ScreenMatchMode::Expand instead takes
+//     s = min(screenW / refW, screenH / refH),
+// so the canvas is at least the reference in both directions and a layout
+// made for the reference fits whole on any window shape. The canvas rect is (screen / s) canvas
 // units; its Transform sits at the screen centre with scale s, so element
 // positions come out in screen pixels. The screen size is
 // engine::Input::screenSize(), read on every layout.
@@ -64,6 +67,9 @@ public:
     void SetReferenceResolution(const Vector2& r);
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m);  // clamped to [0, 1]
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    ScreenMatchMode screenMatchMode() const { return matchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { matchMode_ = mode; }
     // Canvases with a higher order draw on top and are hit first.
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -103,6 +109,7 @@ private:
     Vector2 worldCanvasSize_{100.0f, 100.0f};
     Vector2 referenceResolution_ = kDefaultReferenceResolution;
     float match_ = 0.5f;
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     int sortingOrder_ = 0;
 };
 

@@ -52,7 +52,9 @@ void Selectable::OnDisable() {
     if (Graphic* g = targetGraphic()) g->SetTint(Color());
 }
 
-void Button::OnPointerClick(PointerEventData& /*e*/) {
+void Button::OnPointerClick(PointerEventData& /*e*/) { Submit(); }
+
+void Button::Submit() {
     if (IsInteractive()) onClick.Invoke();
 }
 
@@ -82,7 +84,9 @@ void Toggle::OnEnable() {
     ShowCheck();
 }
 
-void Toggle::OnPointerClick(PointerEventData& /*e*/) {
+void Toggle::OnPointerClick(PointerEventData& /*e*/) { Submit(); }
+
+void Toggle::Submit() {
     if (IsInteractive()) SetIsOn(!isOn_);
 }
 

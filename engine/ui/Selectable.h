@@ -29,6 +29,9 @@ public:
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
+    // A press from a key or a gamepad button on the focused control: what a
+    // click does, under the same conditions (nothing on a plain selectable).
+    virtual void Submit() {}
 
     void OnEnable() override { ApplyTint(); }
     void OnDisable() override;

@@ -18,6 +18,7 @@ public:
     void SetGraphic(Graphic* g);
 
     void OnPointerClick(PointerEventData& e) override;
+    void Submit() override;
     void OnEnable() override;
 
 private:

@@ -91,7 +91,12 @@ void Actor::Update() {
     // 2. the model's pace
     if (engine::Animator* a = animator.Get()) {
         const float coeff = SpeedCoeff();
-        a->SetFloat("Speed", coeff > 0.01f ? coeff : 0.0f);
+        const float speed = coeff > 0.01f ? coeff : 0.0f;
+        // By name only when the slot is missing, for the animator's warning.
+        if (const int slot = speedSlot_.In(*a); slot >= 0)
+            a->SetFloat(slot, speed);
+        else
+            a->SetFloat(speedSlot_.name(), speed);
     }
     // 3. only during a run
     if (!acting) return;

@@ -150,6 +150,7 @@ private:
     void OnGameStateChanged(Oskvane::GameKit::GameStates state) { GameStateChanged(state); }
     void PunchScale();
 
+    engine::AnimatorParameterSlot speedSlot_{"Speed", engine::AnimatorParameterType::Float};
     bool dead_ = false;
     bool registered_ = false;
     static inline std::vector<Actor*> actors;

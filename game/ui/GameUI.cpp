@@ -1,16 +1,248 @@
 #include "game/ui/GameUI.h"
 
+#include <algorithm>
+
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "game/flow/LevelController.h"
+#include "game/inventory/Cell.h"
+#include "game/inventory/Inventory.h"
+#include "game/inventory/InventoryDisplay.h"
+#include "game/ui/Tutorial.h"
 #include "kit/feedback/Haptic.h"
+#include "kit/progress/Settings.h"
+#include "kit/templates/EffectSpawner.h"
 
 namespace Harrowmere {
 
+using Oskvane::GameKit::GameController;
+using Oskvane::GameKit::GameStates;
 using Oskvane::GameKit::Haptic;
+using Oskvane::GameKit::Settings;
+
+namespace {
+
+void Show(const engine::Handle<engine::GameObject>& go, bool on) {
+    if (go && go->activeSelf() != on) go->SetActive(on);
+}
+
+template <class C>
+void Show(const engine::Handle<C>& c, bool on) {
+    if (c && c->gameObject().activeSelf() != on) c->gameObject().SetActive(on);
+}
+
+void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+// The button is pressable, and its marker shows, exactly while `can` holds.
+void Offer(const engine::Handle<engine::ui::Button>& button, const engine::Handle<engine::GameObject>& marker, bool can) {
+    if (button) button->SetInteractable(can);
+    Show(marker, can);
+}
+
+// The end of a run on the hand: a double click, or on devices without
+// predefined effects a 30 ms pulse.
+void RunEndHaptic() {
+    Haptic::VibratePredefined(Haptic::PredefinedEffect::Effects::DoubleClick,
+                              [] { Haptic::Vibrate(30, 30, Haptic::IosFeedback::Medium); });
+}
+
+}  // namespace
+
+// --- texts ---------------------------------------------------------------------------
+
+std::string GameUI::LevelLabel(int levelIndex) { return "LEVEL " + std::to_string(levelIndex + 1); }
+std::string GameUI::PowerLabel(int damage) { return "POWER LV." + std::to_string(damage + 1); }
+std::string GameUI::IncomeLabel(int income) { return "INCOME LV." + std::to_string(income + 1); }
+std::string GameUI::FragsLabel(int kills) { return std::to_string(kills) + "xFRAGS"; }
+std::string GameUI::CompletedLabel(int levelIndex) { return "LEVEL " + std::to_string(levelIndex + 1) + " COMPLETED!"; }
+
+// --- lifecycle ---------------------------------------------------------------------------
+
+void GameUI::OnEnable() { GameController::onGameStateChanged.Add<&GameUI::OnGameStateChanged>(this); }
+
+void GameUI::OnDisable() { GameController::onGameStateChanged.Remove<&GameUI::OnGameStateChanged>(this); }
+
+void GameUI::Start() {
+    instance = this;
+    // Reported as changes, which the grace second then ignores.
+    if (vibrationToggle) vibrationToggle->SetIsOn(!Settings::Vibration());
+    if (soundToggle) soundToggle->SetIsOn(!Settings::Sounds());
+    OnGameStateChanged(GameController::GameState());
+}
+
+void GameUI::Update() {
+    // 1. The joystick, and the first level's start from it.
+    UpdateJoystick(GameController::GameState());
+    // 2. The shop, or the run's hint.
+    const GameStates state = GameController::GameState();
+    if (state == GameStates::Pre) UpdateShop();
+    if (state == GameStates::Game) UpdateHint();
+}
+
+bool GameUI::JoystickOn(GameStates state) const {
+    return !paused && (state == GameStates::Game || (state == GameStates::Pre && GameController::LevelIndex() == 0));
+}
+
+void GameUI::UpdateJoystick(GameStates state) {
+    const bool on = JoystickOn(state);
+    Show(joy, on);
+    // The first level has no play button: the stick's first press plays.
+    if (on && state == GameStates::Pre && joy && joy->Pressing()) Play();
+}
+
+void GameUI::SetPaused(bool on) {
+    paused = on;
+    Show(joy, JoystickOn(GameController::GameState()));
+}
+
+void GameUI::UpdateShop() {
+    SetText(soldierButtonText, std::to_string(Inventory::GetSoldierPrice()));
+    SetText(upgradeLevelText, PowerLabel(GameController::Damage()));
+    SetText(upgradeButtonText, std::to_string(GameController::GetUpgradePrice()));
+    SetText(incomeLevelText, IncomeLabel(GameController::Income()));
+    SetText(incomeButtonText, std::to_string(GameController::GetIncomePrice()));
+
+    int cell = -1;
+    bool notEnoughCoins = false;
+    Offer(soldierButton, soldierButtonNotification, Inventory::CanBuySoldier(cell, notEnoughCoins));
+    Offer(upgradeButton, upgradeButtonNotification, GameController::CoinsEnough(GameController::GetUpgradePrice()));
+    Offer(incomeButton, incomeButtonNotification, GameController::CoinsEnough(GameController::GetIncomePrice()));
+}
+
+void GameUI::UpdateHint() {
+    Show(hint, hintTime <= 0.0f && !LevelController::FightStage());
+    if (hintTime > 0.0f) hintTime -= engine::Time::deltaTime();
+    if (joy && joy->Pressing()) hintTime = HintDelay;
+}
+
+// --- the screens ---------------------------------------------------------------------------
+
+void GameUI::OnGameStateChanged(GameStates state) {
+    ShowScreens(state);
+    // At once, not at the next frame: a touch right after the play button
+    // lands on the stick.
+    Show(joy, JoystickOn(state));
+    switch (state) {
+        case GameStates::Pre: EnterPre(); break;
+        case GameStates::Game: EnterGame(); break;
+        case GameStates::Won: EnterWon(); break;
+        case GameStates::Lost: EnterLost(); break;
+    }
+}
+
+void GameUI::ShowScreens(GameStates state) {
+    Show(preScreen, state == GameStates::Pre);
+    Show(gameScreen, state == GameStates::Game);
+    Show(endScreen, state == GameStates::Won || state == GameStates::Lost);
+    Show(winGroup, state == GameStates::Won);
+    Show(loseGroup, state == GameStates::Lost);
+}
+
+void GameUI::EnterPre() {
+    const int level = GameController::LevelIndex();
+    SetText(levelNumber, LevelLabel(level));
+    const bool shop = level > 0;
+    Show(soldierButton, shop);
+    Show(upgradeButton, shop);
+    Show(incomeButton, shop);
+    Show(playButton, shop);
+    Show(preHint, !shop);
+    if (tutorial && Tutorial::ShouldPlay(level, Inventory::Data().boughtSoldiers)) tutorial->Play();
+}
+
+void GameUI::EnterGame() {
+    hintTime = 0.0f;
+    SetText(levelIndex, std::to_string(GameController::LevelIndex() + 1));
+}
+
+void GameUI::EnterWon() {
+    // The reward and the next index come after this handler.
+    SetText(fragsTitle, FragsLabel(LevelController::KilledZombies()));
+    SetText(fragsCoins, std::to_string(LevelController::ZombiesScore()));
+    SetText(blocksCoins, std::to_string(LevelController::BlocksScore()));
+    SetText(totalCoins, std::to_string(WinTotal(LevelController::ZombiesScore())));
+    RunEndHaptic();
+    if (soundContainer) soundContainer->PlaySound("win");
+    SetText(levelCompleted, CompletedLabel(GameController::LevelIndex()));
+}
+
+void GameUI::EnterLost() {
+    RunEndHaptic();
+    if (soundContainer) soundContainer->PlaySound("lose");
+}
+
+// --- the controls ---------------------------------------------------------------------------
+
+void GameUI::Play() {
+    Click();
+    GameController::StartGame();
+}
+
+void GameUI::Restart() {
+    Click();
+    GameController::RestartGame();
+}
+
+void GameUI::Next() {
+    Click();
+    GameController::Next();
+}
+
+void GameUI::BuySoldier() {
+    Click();
+    int cell = -1;
+    std::string name;
+    int cost = 0;
+    if (Inventory::BuySoldier(cell, name, cost)) SoldierPurchased(cell, name, cost);
+}
+
+void GameUI::BuyUpgrade() {
+    Click();
+    if (GameController::CoinsSpend(GameController::GetUpgradePrice())) GameController::SetDamage(GameController::Damage() + 1);
+}
+
+void GameUI::BuyIncome() {
+    Click();
+    if (GameController::CoinsSpend(GameController::GetIncomePrice())) GameController::SetIncome(GameController::Income() + 1);
+}
+
+bool GameUI::SwitchesHeeded() const { return engine::Time::timeSinceLevelLoad() >= SwitchGrace; }
+
+void GameUI::VibrationChange() {
+    if (!vibrationToggle) return;
+    // An ignored press must not leave the switch showing what is not so.
+    if (!SwitchesHeeded()) return ShowSettings();
+    Settings::SetVibration(!vibrationToggle->isOn());
+    Click();
+}
+
+void GameUI::SoundChange() {
+    if (!soundToggle) return;
+    if (!SwitchesHeeded()) return ShowSettings();
+    Settings::SetSounds(!soundToggle->isOn());
+    Click();
+}
+
+void GameUI::ShowSettings() {
+    if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(!Settings::Vibration());
+    if (soundToggle) soundToggle->SetIsOnWithoutNotify(!Settings::Sounds());
+}
 
 void GameUI::Click() {
     if (soundContainer) soundContainer->PlaySound("click");
     Haptic::Vibrate(10, 10, Haptic::IosFeedback::Light);
 }
 
-void GameUI::Start() { instance = this; }
+void GameUI::SoldierPurchased(int index, const std::string& name, int /*cost*/) {
+    if (const InventoryDisplay* display = InventoryDisplay::Instance().Get())
+        if (const Cell* cell = display->CellById(index))
+            Oskvane::GameKit::EffectSpawner::SpawnEffect(BuyEffect, cell->transform().position(), engine::IdentityRotation());
+    std::vector<std::string>& unlocked = Inventory::Data().unlockedSoldiers;
+    if (std::find(unlocked.begin(), unlocked.end(), name) == unlocked.end()) unlocked.push_back(name);
+}
+
+void GameUI::SoldierPurchased(int index, const std::string& name) { SoldierPurchased(index, name, 0); }
 
 }  // namespace Harrowmere

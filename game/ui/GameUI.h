@@ -1,23 +1,86 @@
 #pragma once
-// The game screens' fixed surface for the code built before them: the scene's
-// single instance, the run screen's joystick, the run-progress bar (a filled
-// image, 0 to 1) and the screens' sound bank, and the shared click feedback.
-// The instance is set when the component starts (before its first frame) and
-// reads as none once it is removed; readers that find none skip it. The
-// screens themselves and the shop grow on this class.
+// The game's three screens and the shop. The screens follow the game state
+// alone: Pre shows the start screen (level label, the shop's three buttons,
+// the play button, or on the first level the hint and no shop), Game the run
+// screen (level number, progress bar, steering hint), Won and Lost the end
+// screen with its group. The shop is live only in Pre: each frame the
+// buttons' prices, levels and availability (with their markers) are read
+// anew, and a press buys only what can be paid.
+//
+// The joystick is on while a run lasts, and on the first level (index 0)
+// already in Pre, where its first press starts the run; it is off while the
+// screens are paused. Only Play, Restart and Next change the game state.
+//
+// It is also the hub that the code built before it reaches (Instance, from
+// the start on; Joy, Progress, SoundContainer, Click): the shared click
+// feedback is the sound "click" and a 10 ms vibration at amplitude 10.
+//
+// The two switches are "off" switches: on means vibration (or sound) off.
+// A change in the first second after the scene was loaded is ignored (the
+// start-up itself sets them, and that must not count as the player's), and
+// the switch goes back to showing the setting.
+// Every handle may be none; what is missing is skipped.
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "kit/feedback/SoundContainer.h"
 #include "kit/input/Joy.h"
+#include "kit/progress/GameController.h"
 
 namespace Harrowmere {
 
+class Tutorial;
+
 class GameUI : public engine::Component {
 public:
-    // Set in the editor (the scene builder).
-    engine::Handle<Oskvane::GameKit::Joy> joy;
+    // Seconds without a touch after which the steering hint shows again.
+    static constexpr float HintDelay = 5.0f;
+    // Seconds after the scene load in which the switches are not heeded.
+    static constexpr float SwitchGrace = 1.0f;
+    // The effect a bought soldier arrives with.
+    static constexpr const char* BuyEffect = "BuyEffect";
+
+    // --- authored: the start screen ------------------------------------------------
+    engine::Handle<engine::GameObject> preScreen;
+    engine::Handle<engine::ui::Toggle> vibrationToggle;
+    engine::Handle<engine::ui::Toggle> soundToggle;  // beside the vibration switch
+    engine::Handle<engine::ui::Text> levelNumber;
+    engine::Handle<engine::ui::Button> soldierButton;
+    engine::Handle<engine::ui::Text> soldierButtonText;
+    engine::Handle<engine::GameObject> soldierButtonNotification;
+    engine::Handle<engine::ui::Button> upgradeButton;
+    engine::Handle<engine::ui::Text> upgradeLevelText;
+    engine::Handle<engine::ui::Text> upgradeButtonText;
+    engine::Handle<engine::GameObject> upgradeButtonNotification;
+    engine::Handle<engine::ui::Button> incomeButton;
+    engine::Handle<engine::ui::Text> incomeLevelText;
+    engine::Handle<engine::ui::Text> incomeButtonText;
+    engine::Handle<engine::GameObject> incomeButtonNotification;
+    engine::Handle<Tutorial> tutorial;
+    engine::Handle<engine::ui::Button> playButton;
+    engine::Handle<engine::GameObject> preHint;
+    // --- authored: the run screen ----------------------------------------------------
+    engine::Handle<engine::GameObject> gameScreen;
     engine::Handle<engine::ui::Image> progress;
+    engine::Handle<engine::ui::Text> levelIndex;
+    engine::Handle<Oskvane::GameKit::Joy> joy;
+    engine::Handle<engine::GameObject> hint;
+    // --- authored: the end screen ----------------------------------------------------
+    engine::Handle<engine::GameObject> endScreen;
+    engine::Handle<engine::GameObject> winGroup;
+    engine::Handle<engine::ui::Text> levelCompleted;
+    engine::Handle<engine::GameObject> loseGroup;
+    engine::Handle<engine::ui::Text> fragsTitle;
+    engine::Handle<engine::ui::Text> fragsCoins;
+    engine::Handle<engine::ui::Text> blocksCoins;
+    engine::Handle<engine::ui::Text> totalCoins;
+    // --- authored: sound ---------------------------------------------------------------
     engine::Handle<Oskvane::GameKit::SoundContainer> soundContainer;  // holds "click", "win", "lose", "coin"
 
     static const engine::Handle<GameUI>& Instance() { return instance; }
@@ -26,16 +89,63 @@ public:
     engine::ui::Image* Progress() const { return progress.Get(); }
     Oskvane::GameKit::SoundContainer* SoundContainer() const { return soundContainer.Get(); }
 
-    // The sound "click", then a 10 ms vibration at amplitude 10 (none while
-    // vibration is switched off).
-    void Click();
+    // The texts the screens show, exactly as they read.
+    static std::string LevelLabel(int levelIndex);     // "LEVEL " + (index + 1)
+    static std::string PowerLabel(int damage);         // "POWER LV.{0}" with damage + 1
+    static std::string IncomeLabel(int income);        // "INCOME LV.{0}" with income + 1
+    static std::string FragsLabel(int kills);          // "{0}xFRAGS"
+    static std::string CompletedLabel(int levelIndex); // "LEVEL {0} COMPLETED!" with index + 1
+    // The win screen's total: the zombie coins and the win reward; the wall
+    // coins show on their own line and are not part of it.
+    static int WinTotal(int zombieCoins) { return zombieCoins + Oskvane::GameKit::GameController::WinReward; }
 
+    // The controls' operations; each begins with Click() but the switches'.
+    void Play();
+    void Restart();
+    void Next();
+    void BuySoldier();
+    void BuyUpgrade();
+    void BuyIncome();
+    void VibrationChange();
+    void SoundChange();
+
+    void Click();
+    // "BuyEffect" at the grid's cell `index`; `name` joins the record's
+    // unlocked soldiers (saved with the next inventory save). `cost` is unused.
+    void SoldierPurchased(int index, const std::string& name, int cost);
+    // The reward callback's shape; nothing calls it.
+    void SoldierPurchased(int index, const std::string& name);
+
+    // The switches shown again from the settings, without reporting a change
+    // (another menu changed them).
+    void ShowSettings();
+    // While paused the joystick is off at once: a finger on it lets go.
+    void SetPaused(bool on);
+    bool Paused() const { return paused; }
+
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
+    void Update() override;
 
     // Forgets the instance (tests).
     static void ResetForTests() { instance.Reset(); }
 
 private:
+    void OnGameStateChanged(Oskvane::GameKit::GameStates state);
+    void ShowScreens(Oskvane::GameKit::GameStates state);
+    void EnterPre();
+    void EnterGame();
+    void EnterWon();
+    void EnterLost();
+    bool JoystickOn(Oskvane::GameKit::GameStates state) const;
+    void UpdateJoystick(Oskvane::GameKit::GameStates state);
+    void UpdateShop();
+    void UpdateHint();
+    bool SwitchesHeeded() const;
+
+    float hintTime = 0.0f;
+    bool paused = false;
     static inline engine::Handle<GameUI> instance;
 };
 

@@ -85,7 +85,7 @@ void GameController::GameOver(bool win) {
     Services::AttributionEvent("af_level_achieved",
                                {{"af_level", std::to_string(LevelIndex())}, {"af_success", win ? "True" : "False"}});
     if (win) {
-        CoinsAdd(200);
+        CoinsAdd(WinReward);
         SetLevelIndex(Saturate(static_cast<std::int64_t>(LevelIndex()) + 1));
     }
 }

@@ -22,6 +22,9 @@ public:
     static inline engine::Event<int, int> onCoinsChanged;
     static inline engine::Event<> onDamageChanged;
 
+    // The coins a won run pays on top of what it earned (the end screen adds it too).
+    static constexpr int WinReward = 200;
+
     static GameStates GameState() { return gameState; }
     static int LevelIndex() { return Progress().Level(); }
     static int Coins() { return Progress().Coins(); }

@@ -107,7 +107,7 @@ protected:
         for (int cell = 0; cell < count; ++cell) grid.data[cell] = Harrowmere::Inventory::SoldierId(grade);
         Harrowmere::Inventory::Save();
         app::FinishBoot(world, 1.0f / 60.0f);
-        app::Autoplay autoplay(1, 1.0f / 60.0f);
+        app::Autoplay autoplay(1, 1.0f / 60.0f, app::Autoplay::Shopping::Off);
         std::optional<app::RunRecord> run;
         autoplay.onRun = [&](const app::RunRecord& r) { run = r; };
         while (!autoplay.Done()) {

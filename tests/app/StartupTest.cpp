@@ -153,8 +153,11 @@ TEST_F(Startup, LoadingTheGameOrTheBootAgainKeepsEveryServiceOnceAndEverySubscri
     // is scheduled when the game goes to the background.
     const int sent = device.CountOf(engine::Notifications::HeadlessService::CallKind::Send);
     NotificationManager::QueueNotification(Notification(3600LL * engine::Platform::kTicksPerSecond, 1, "boot", "t", "b"));
+    // Beside the game's own reminder (the passive income's), queued once.
+    const auto queued = static_cast<int>(NotificationManager::instance()->notifications.size());
+    EXPECT_EQ(queued, 2);
     world.SendApplicationPause(true);
-    EXPECT_EQ(device.CountOf(engine::Notifications::HeadlessService::CallKind::Send), sent + 1);
+    EXPECT_EQ(device.CountOf(engine::Notifications::HeadlessService::CallKind::Send), sent + queued);
     // And the new game scene plays: the state change reaches its run controller.
     GameController::StartGame();
     for (int i = 0; i < 30; ++i) world.Frame(1.0f / 60);

@@ -25,6 +25,7 @@
 #include "kit/templates/DataBase.h"
 #include "kit/templates/EffectSpawner.h"
 #include "kit/util/Helpers.h"
+#include "support/DataFolder.h"
 
 namespace content_test {
 
@@ -33,8 +34,7 @@ inline constexpr float kDt = 1.0f / 60.0f;
 class CombatContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test_support::TestTempPath("content");
         std::filesystem::remove_all(dir);
         engine::Platform::SetPersistentDataPath(dir.string());
         Reset();

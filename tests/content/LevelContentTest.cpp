@@ -40,6 +40,7 @@
 #include "kit/templates/EffectSpawner.h"
 #include "kit/util/Helpers.h"
 #include "kit/util/Utils.h"
+#include "support/DataFolder.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f
 class LevelContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-levelcontent-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test_support::TestTempPath("levelcontent");
         std::filesystem::remove_all(dir);
         Platform::SetPersistentDataPath(dir.string());
         Reset();

@@ -141,6 +141,36 @@ TEST_F(AnimatorTest, ReplacingTheControllerKeepsMatchingValues) {
     EXPECT_EQ(animator.FiredTriggers(), (std::vector<std::string>{"Attack_0"}));
 }
 
+TEST_F(AnimatorTest, SlotsFollowTheControllerAndTheType) {
+    AnimatorParameterSlot speed{"Speed", P::Float}, taken{"Taken", P::Float}, roar{"Roar", P::Trigger};
+    LogCapture log;
+    const int s = speed.In(animator);
+    ASSERT_GE(s, 0);
+    animator.SetFloat(s, 3.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 3.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat(s), 3.0f);
+    EXPECT_EQ(taken.In(animator), -1);  // a bool, not a float
+    EXPECT_EQ(roar.In(animator), -1);
+    // A slot of another type, or out of range, reads 0 and takes nothing.
+    const int kind = animator.ParameterIndex("Kind", P::Int);
+    animator.SetFloat(kind, 9.0f);
+    EXPECT_EQ(animator.GetFloat(kind), 0.0f);
+    EXPECT_EQ(animator.GetInteger("Kind"), 3);
+    animator.SetFloat(99, 1.0f);
+    EXPECT_EQ(animator.GetFloat(-1), 0.0f);
+    EXPECT_TRUE(log.Lines().empty());
+
+    // Another controller with its parameters in another order: the slots move.
+    animator.SetRuntimeAnimatorController(std::make_shared<AnimatorController>(
+        "Other", std::vector<AnimatorParameter>{{"Roar", P::Trigger}, {"Taken", P::Float}, {"Speed", P::Float}}));
+    EXPECT_NE(speed.In(animator), s);
+    EXPECT_FLOAT_EQ(animator.GetFloat(speed.In(animator)), 3.0f);
+    EXPECT_GE(taken.In(animator), 0);
+    EXPECT_EQ(roar.In(animator), 0);
+    animator.SetRuntimeAnimatorController(nullptr);
+    EXPECT_EQ(speed.In(animator), -1);
+}
+
 TEST_F(AnimatorTest, IKPassRunsPerLayerAfterLateUpdatesAndGoalsLastOneEvaluation) {
     std::vector<std::string> trace;
     Hand& hand = go.AddComponent<Hand>();
@@ -174,6 +204,29 @@ TEST_F(AnimatorTest, IKPassRunsPerLayerAfterLateUpdatesAndGoalsLastOneEvaluation
     trace.clear();
     world.Frame(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"late"}));
+}
+
+// The receivers are remembered between evaluations: ones added or removed
+// later must be heard, or no longer, from the next pass on.
+TEST_F(AnimatorTest, ReceiversAddedOrRemovedLaterAreSeen) {
+    std::vector<std::string> trace;
+    Hand& first = go.AddComponent<Hand>();
+    first.trace = &trace;
+    world.Frame(0.02f);
+    std::vector<std::string> second;
+    Hand& added = go.AddComponent<Hand>();
+    added.trace = &second;
+    trace.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late", "ik1", "ik2"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"late", "ik1", "ik2"}));
+    world.Destroy(first);
+    world.Frame(0.02f);  // removed at the end of this frame
+    trace.clear();
+    second.clear();
+    world.Frame(0.02f);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(second, (std::vector<std::string>{"late", "ik1", "ik2"}));
 }
 
 TEST(AnimatorIK, ReceiverMayRemoveTheAnimatorsObjectAtOnce) {

@@ -189,6 +189,29 @@ TEST_F(FrameOrder, SceneLoadKeepsPersistentObjects) {
     EXPECT_EQ(world.SceneIndexByName("B"), 1);
 }
 
+TEST_F(FrameOrder, TimeSinceLevelLoadCountsScaledGameTimeFromTheLastLoad) {
+    struct Clock : Component {
+        std::vector<float> seen;
+        void FixedUpdate() override { seen.push_back(Time::timeSinceLevelLoad()); }
+        void Update() override { seen.push_back(Time::timeSinceLevelLoad()); }
+    };
+    Clock* clock = nullptr;
+    world.RegisterScene("A", [&](World& w) { clock = &w.CreateGameObject("clock").AddComponent<Clock>(); });
+    world.Frame(0.25f);
+    EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.25f);  // no load yet: since the world began
+    world.LoadScene(0);
+    world.Frame(0.25f);  // loads at its end
+    EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.0f);
+    Time::SetTimeScale(0.5f);
+    world.Frame(0.1f);  // 0.05 s of game time: two physics steps of 0.02 s, then the frame
+    ASSERT_EQ(clock->seen.size(), 3u);
+    for (float t : clock->seen) EXPECT_GE(t, 0.0f);
+    EXPECT_NEAR(clock->seen.back(), 0.05f, 1e-6f);
+    Time::SetTimeScale(0.0f);
+    world.Frame(1.0f);
+    EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.05f, 1e-6f);  // paused: no game time passes
+}
+
 TEST_F(FrameOrder, QuitSendsQuitHookBeforeTeardown) {
     struct Q : Tracer {
         using Tracer::Tracer;

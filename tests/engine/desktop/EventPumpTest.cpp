@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -79,12 +80,12 @@ TEST(EventPump, SdlEventsBecomeKeysPointerChangesAndWindowNotices) {
         {"a key press holds the key", {KeyEvent(SDL_KEYDOWN, SDLK_a)}, true, {Key::A}, {}, {}},
         {"a release ends the hold", {KeyEvent(SDL_KEYDOWN, SDLK_a), KeyEvent(SDL_KEYUP, SDLK_a)}, true, {}, {}, {}},
         {"a key repeat is no press", {KeyEvent(SDL_KEYDOWN, SDLK_a, 1)}, true, {}, {}, {}},
-        {"Escape ends the loop", {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)}, false, {Key::Escape}, {}, {}},
-        {"a held Escape's repeat does not", {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE, 1)}, true, {}, {}, {}},
-        {"the pad's D-pad, A and Start are an arrow, Space and Enter; other buttons nothing",
+        {"Escape is a key for the game (its pause), not the end of the loop", {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)}, true,
+         {Key::Escape}, {}, {}},
+        {"the pad's D-pad, A, Start and Back are an arrow, Space, Enter and Escape; other buttons nothing",
          {PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT), PadButton(SDL_CONTROLLER_BUTTON_A), PadButton(SDL_CONTROLLER_BUTTON_START),
-          PadButton(SDL_CONTROLLER_BUTTON_X)},
-         true, {Key::Left, Key::Space, Key::Enter}, {}, {}},
+          PadButton(SDL_CONTROLLER_BUTTON_BACK), PadButton(SDL_CONTROLLER_BUTTON_X)},
+         true, {Key::Left, Key::Space, Key::Enter, Key::Escape}, {}, {}},
         {"the left button drives the pointer; other buttons and mouse events made from touches do not",
          {MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
           MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), Event(SDL_MOUSEMOTION), MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)},
@@ -120,4 +121,51 @@ TEST(EventPump, SdlEventsBecomeKeysPointerChangesAndWindowNotices) {
         EXPECT_EQ(pointer, c.pointer);
         EXPECT_EQ(log.notices, c.notices);
     }
+}
+
+namespace {
+
+SDL_Event StickEvent(Uint8 axis, Sint16 value) {
+    SDL_Event e = Event(SDL_CONTROLLERAXISMOTION);
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+}  // namespace
+
+TEST(EventPump, TheLeftStickFeedsTheAxesWithYUpAndADeadZone) {
+    Input::Reset();
+    World world;
+    desktop::Window window;
+    desktop::EventPump pump(window);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (SDL_Event e : {StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -32768), StickEvent(SDL_CONTROLLER_AXIS_LEFTY, 32767),
+                        StickEvent(SDL_CONTROLLER_AXIS_RIGHTX, 32767)})
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    ASSERT_TRUE(pump.Pump(world));
+    EXPECT_EQ(Input::GetAxis(engine::Axis::LeftX), -1.0f);
+    EXPECT_EQ(Input::GetAxis(engine::Axis::LeftY), -1.0f);  // pushed down
+    struct Case {
+        Sint16 raw;
+        float value;
+    };
+    for (const Case c : {Case{0, 0.0f}, Case{8000, 0.0f}, Case{-8000, 0.0f}, Case{32767, 1.0f}, Case{16384, 0.3333f}})
+        EXPECT_NEAR(desktop::EventPump::StickValue(c.raw, false), c.value, 1e-3f) << c.raw;
+}
+
+TEST(EventPump, TheGamesQuitRequestEndsTheLoopAndAWindowlessPumpRefusesFullScreen) {
+    Application::Reset();
+    Input::Reset();
+    World world;
+    desktop::Window window;  // never opened
+    desktop::EventPump pump(window);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_FALSE(Application::CanFullScreen());
+    Application::SetFullScreen(true);
+    EXPECT_TRUE(pump.Pump(world));
+    EXPECT_FALSE(Application::FullScreen());
+    Application::Quit();
+    EXPECT_FALSE(pump.Pump(world));
+    Application::Reset();
 }

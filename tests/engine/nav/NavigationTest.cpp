@@ -142,6 +142,35 @@ TEST_F(Nav, AgentsInACrowdPassEachOther) {
     EXPECT_LT(Flat(b.transform().position(), {0, 0, 14}), 0.3f);
 }
 
+// Agents never sent anywhere skip the avoidance sampling; they still stand in
+// the others' way, and once sent they steer round others again.
+TEST_F(Nav, WaitingAgentsAreObstaclesAndWalkWhenSent) {
+    NavMeshAgent& waiting = Agent("waiting", {0, 0, 20});
+    NavMeshAgent& other = Agent("other", {0, 0, 25});
+    NavMeshAgent& walker = Agent("walker", {0, 0, 14});
+    ASSERT_TRUE(walker.SetDestination({3, 0, 26}));
+    float closest = 1e9f;
+    for (int i = 0; i < 400; ++i) {
+        world.Frame(0.02f);
+        closest = std::min(closest, Flat(walker.transform().position(), waiting.transform().position()));
+    }
+    EXPECT_GT(closest, 0.6f);
+    EXPECT_LT(Flat(walker.transform().position(), {3, 0, 26}), 0.3f);
+    EXPECT_LT(Flat(waiting.transform().position(), {0, 0, 20}), 0.6f);  // at most nudged aside
+
+    // Head-on, as the crowd test's pair.
+    ASSERT_TRUE(waiting.SetDestination({0, 0, 27}));
+    ASSERT_TRUE(other.SetDestination({0, 0, 16}));
+    closest = 1e9f;
+    for (int i = 0; i < 400; ++i) {
+        world.Frame(0.02f);
+        closest = std::min(closest, Flat(waiting.transform().position(), other.transform().position()));
+    }
+    EXPECT_GT(closest, 0.6f);
+    EXPECT_LT(Flat(waiting.transform().position(), {0, 0, 27}), 0.3f);
+    EXPECT_LT(Flat(other.transform().position(), {0, 0, 16}), 0.3f);
+}
+
 TEST(NavScene, MeshIsBuiltFromTheSceneGroundWhenItLoads) {
     World world;
     world.RegisterScene("arena", [](World& w) {

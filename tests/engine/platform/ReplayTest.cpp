@@ -37,6 +37,7 @@ Replay Sample() {
         {400, EventKind::Focus, 0, false, {0.0f, 0.0f}},
         {4999, EventKind::FrameTime, 0, false, {0.0f, 0.0f}},
         {5000, EventKind::Pointer, 0, false, {1e30f, -1e30f}},
+        {5000, EventKind::Axis, static_cast<std::uint8_t>(Axis::Count) - 1, false, {-1.0f, 0.0f}},
     };
     r.clock = {{0, 638'000'000'000'000'000}, {0, 3'155'378'975'999'999'999}, {7, 0}, {5000, 638'000'000'000'000'001}};
     return r;
@@ -128,6 +129,8 @@ TEST(ReplayFile, WellSealedNonsenseIsRefusedForWhatItIs) {
         {"a file twice", with([](Replay& r) { r.files[1].name = r.files[0].name; }), "comes twice"},
         {"an unknown key", with([](Replay& r) { r.events[3].code = static_cast<std::uint8_t>(Key::Count); }), "key"},
         {"command 0", with([](Replay& r) { r.events[4].code = 0; }), "command 0"},
+        {"an unknown axis", with([](Replay& r) { r.events[9].code = static_cast<std::uint8_t>(Axis::Count); }), "an axis the engine"},
+        {"a stick pushed past its end", with([](Replay& r) { r.events[9].value.x = 1.5f; }), "axis value"},
         {"a NaN pointer", with([](Replay& r) { r.events[2].value.x = std::nanf(""); }), "pointer"},
         {"a negative frame time", with([](Replay& r) { r.events[1].value.x = -1.0f; }), "frame time"},
         {"a zero screen", with([](Replay& r) { r.events[0].value = {0.0f, 960.0f}; }), "screen size"},
@@ -141,19 +144,20 @@ TEST(ReplayFile, WellSealedNonsenseIsRefusedForWhatItIs) {
 
 namespace {
 
-// What a frame saw: the pointer, one key, the clock, and the pauses.
+// What a frame saw: the pointer, one key, the stick, the clock, and the pauses.
 class Observer : public Component {
 public:
     struct Seen {
         Vector2 pointer;
         bool held, space;
+        float stick;
         std::int64_t clock;
         int pauses;
         bool operator==(const Seen&) const = default;
     };
     void Update() override {
         seen.push_back({Input::pointerPosition(), Input::GetPointer(), Input::GetKeyDown(Key::Space),
-                        Platform::LocalNowTicks(), pauses});
+                        Input::GetAxis(Axis::LeftX), Platform::LocalNowTicks(), pauses});
     }
     void OnApplicationPause(bool paused) override { pauses += paused ? 1 : 0; }
     std::vector<Seen> seen;
@@ -173,6 +177,7 @@ std::vector<Observer::Seen> Drive(ReplayPlayer* player, std::vector<std::uint8_t
         } else {
             Input::FeedPointer({10.0f * frame, 5.0f}, frame % 2 == 0);
             if (frame == 2) Input::FeedKey(Key::Space, true);
+            if (frame == 1 || frame == 4) Input::FeedAxis(Axis::LeftX, frame == 1 ? 0.75f : -2.0f);
             if (frame == 3) world.SendApplicationPause(true);
             if (frame == 4) ReplayRecorder::Active()->RecordCommand(9);
         }

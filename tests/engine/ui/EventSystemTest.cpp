@@ -310,6 +310,33 @@ TEST_F(EventSystemTest, TogglesFlipOnClickAndReportEveryChange) {
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
 }
 
+// A key's press on a focused control does what a click does, and no more.
+TEST_F(EventSystemTest, SubmitActsAsAClickOnlyWhileTheControlIsInteractableAndShown) {
+    GameObject& b = uitest::MakeElement(world, canvas->transform(), "Play", {0, 0}, {100, 100});
+    b.AddComponent<Image>();
+    Button& button = b.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    GameObject& t = uitest::MakeElement(world, canvas->transform(), "Sound", {200, 0}, {100, 100});
+    t.AddComponent<Image>();
+    Toggle& toggle = t.AddComponent<Toggle>();
+
+    button.Submit();
+    toggle.Submit();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(toggle.isOn());
+    button.SetInteractable(false);
+    toggle.SetInteractable(false);
+    button.Submit();
+    toggle.Submit();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(toggle.isOn());
+    button.SetInteractable(true);
+    b.SetActive(false);
+    button.Submit();
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 
 namespace {

@@ -45,6 +45,25 @@ TEST(CanvasScale, BlendsWidthAndHeightGeometrically) {
     }
 }
 
+TEST(CanvasScale, ExpandFitsTheWholeReferenceOnAnyWindowShape) {
+    struct Case {
+        Vector2 screen;
+        float scale;
+    } cases[] = {
+        {{540, 960}, 0.5f},
+        {{1920, 1080}, 1080.0f / 1920.0f},  // landscape: the height decides
+        {{540, 1200}, 0.5f},                // taller than the reference: the width decides
+    };
+    for (const Case& c : cases) {
+        World world;
+        Canvas& canvas = uitest::MakeCanvas(world, c.screen);
+        canvas.SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_GE(canvas.size().x, 1080.0f - 1e-2f);
+        EXPECT_GE(canvas.size().y, 1920.0f - 1e-2f);
+    }
+}
+
 TEST(RectLayout, AnchorsAndPivotPlaceTheRectInScreenPixels) {
     World world;
     Canvas& canvas = uitest::MakeCanvas(world, {540, 960});  // scale 0.5

@@ -1,6 +1,7 @@
 #include "CombatScene.h"
 
 #include "kit/feedback/Haptic.h"
+#include "support/DataFolder.h"
 
 namespace combat_test {
 
@@ -59,8 +60,7 @@ int ZombieLayer() {
 }
 
 void CombatScene::SetUp() {
-    dir = std::filesystem::temp_directory_path() /
-          ("hm-combat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempPath("combat");
     std::filesystem::remove_all(dir);
     Platform::SetPersistentDataPath(dir.string());
     TearDown();  // every static back to a new process's state

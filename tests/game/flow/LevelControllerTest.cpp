@@ -12,6 +12,7 @@
 #include "game/flow/LevelController.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
+#include "support/DataFolder.h"
 
 using namespace engine;
 using namespace Oskvane::GameKit;
@@ -28,8 +29,7 @@ struct StageDriver : LevelController {
 class LevelControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-levelcontroller-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test_support::TestTempPath("levelcontroller");
         std::filesystem::remove_all(dir);
         Platform::SetPersistentDataPath(dir.string());
         Reset();

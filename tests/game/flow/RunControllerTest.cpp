@@ -22,7 +22,6 @@
 #include "game/combat/Soldier.h"
 #include "game/combat/Zombie.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/SquadFromInventory.h"
 #include "game/inventory/Inventory.h"
 #include "game/level/Barrier.h"
 #include "game/level/Generator.h"
@@ -34,6 +33,7 @@
 #include "kit/templates/DataBase.h"
 #include "kit/templates/EffectSpawner.h"
 #include "kit/util/Helpers.h"
+#include "support/DataFolder.h"
 
 using namespace engine;
 using namespace Harrowmere;
@@ -58,8 +58,7 @@ struct Strike : Component {
 class RunScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test_support::TestTempPath("run");
         std::filesystem::remove_all(dir);
         Platform::SetPersistentDataPath(dir.string());
         TearDown();
@@ -403,53 +402,4 @@ TEST_F(RunScene, LoadingBuildsTheTrackFromTheSeedBeforeTheAnnouncement) {
     EXPECT_EQ(seen.helicopterZ, 72.0f);
     // The generator drew from the seeded sequence (its own tests count the draws).
     EXPECT_GT(seen.drawsAfterSeed, 0);
-}
-
-// --- the squad from the saved grid ---------------------------------------------------
-
-namespace {
-
-void BuildTestSoldier(GameObject& root) {
-    root.AddComponent<DBEntryMono>();
-    root.AddComponent<Soldier>().team = Teams::Player;
-}
-
-}  // namespace
-
-// Built after the level's load, at the grid's cells, on every return to Pre;
-// the previous run's members go with the old level.
-TEST_F(RunScene, TheSquadIsBuiltFromTheSavedGridAfterEveryLevelLoad) {
-    Resources::RegisterTemplate("Soldiers/Soldier_1", BuildTestSoldier);
-    DataBase::Init();
-    Inventory::AddSoldier("Soldier_1", 4);
-    Inventory::AddSoldier("Soldier_1", 8);
-    Inventory::Data().unlockedCells = 4;  // cell 8 is locked
-    SquadFromInventory* squad = nullptr;
-    world.Build([&] {
-        generator = &world.CreateGameObject("Generator").AddComponent<Generator>();
-        controller = &world.CreateGameObject("LevelController").AddComponent<LevelController>();
-        controller->generator = generator;
-        squad = &world.CreateGameObject("Squad").AddComponent<SquadFromInventory>();
-    });
-    Frame();
-    auto positions = [] {
-        std::vector<Vector3> out;
-        for (const Soldier* s : Soldier::TakenSoldiers()) out.push_back(s->transform().position());
-        return out;
-    };
-    const std::vector<Vector3> grid{SquadFromInventory::CellPosition(0), SquadFromInventory::CellPosition(4)};
-    EXPECT_EQ(positions(), grid);
-    EXPECT_EQ(SquadFromInventory::CellPosition(0), Vector3(0.0f, 0.0f, 3.0f));
-    EXPECT_EQ(SquadFromInventory::CellPosition(4), Vector3(-1.5f, 0.0f, 1.5f));
-    ASSERT_EQ(squad->Squad().size(), 2u);
-    EXPECT_EQ(squad->Squad()[0]->gameObject().name(), "Soldier_1");
-
-    const Soldier* firstRun = squad->Squad()[0].Get();
-    GameController::StartGame();
-    GameController::GameOver(false);
-    GameController::RestartGame();
-    Frame();
-    EXPECT_EQ(positions(), grid);
-    EXPECT_EQ(Soldier::Soldiers().size(), 2u);
-    EXPECT_NE(squad->Squad()[0].Get(), firstRun);
 }

@@ -19,6 +19,7 @@
 #include "kit/templates/Effect.h"
 #include "kit/templates/EffectSpawner.h"
 #include "kit/util/Helpers.h"
+#include "support/DataFolder.h"
 
 namespace level_test {
 
@@ -96,8 +97,7 @@ void ZombieBody(GameObject& go, Zombie& z, const std::vector<std::shared_ptr<con
 }  // namespace
 
 void LevelScene::SetUp() {
-    dir = std::filesystem::temp_directory_path() /
-          ("hm-level-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempPath("level");
     std::filesystem::remove_all(dir);
     Platform::SetPersistentDataPath(dir.string());
     Reset();  // every static back to a new process's state

@@ -1,4 +1,5 @@
-// The game screens' hub: its instance and the shared click feedback.
+// The game screens' hub (its instance and the shared click feedback) and
+// the end of a run as the hand and the ear take it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/android/EmulatedAndroid.h"
 #include "game/ui/GameUI.h"
+#include "kit/feedback/Haptic.h"
 #include "kit/feedback/SoundTestSupport.h"
+#include "kit/progress/GameController.h"
 
 using namespace Oskvane::GameKit;
 using engine::android::EmulatedAndroid;
@@ -21,21 +24,29 @@ protected:
         FreshSettings::SetUp();
         engine::android::SetBridge(device);
         GameUI::ResetForTests();
-        SoundContainer::Sound click;
-        click.id = "click";
-        click.clips = {clickClip};
+        std::vector<SoundContainer::Sound> bank;
+        for (const auto& [id, clip] : {std::pair{"click", clickClip}, std::pair{"win", winClip}, std::pair{"lose", loseClip}}) {
+            SoundContainer::Sound s;
+            s.id = id;
+            s.clips = {clip};
+            bank.push_back(s);
+        }
         sounds = &world.CreateGameObject("Sounds").AddComponent<SoundContainer>();
-        sounds->SetSounds({click});
+        sounds->SetSounds(bank);
         ui = &world.CreateGameObject("GameUI").AddComponent<GameUI>();
         ui->soundContainer = sounds;
     }
     void TearDown() override {
+        world.Quit();
         GameUI::ResetForTests();
+        GameController::ResetForTests();
         engine::android::SetBridge(nullptr);
         FreshSettings::TearDown();
     }
 
     engine::AudioClipPtr clickClip = engine::AudioClip::CreateSilent("click", 0.05f, 1, 1000);
+    engine::AudioClipPtr winClip = engine::AudioClip::CreateSilent("win", 1.0f, 1, 1000);
+    engine::AudioClipPtr loseClip = engine::AudioClip::CreateSilent("lose", 1.0f, 1, 1000);
     std::shared_ptr<EmulatedAndroid> device = std::make_shared<EmulatedAndroid>();
     engine::World world;
     SoundContainer* sounds = nullptr;
@@ -67,4 +78,28 @@ TEST_F(GameUITest, ClickPlaysTheClickSoundAndVibratesOnlyWhileVibrationIsOn) {
     ui->Click();
     EXPECT_TRUE(sounds->IsPlaying());
     EXPECT_EQ(device->Vibrations().size(), 1u);
+}
+
+// A predefined double click where the device has predefined effects, else
+// a 30 ms pulse at amplitude 30; then the run's jingle.
+TEST_F(GameUITest, TheEndOfARunBuzzesADoubleClickAndPlaysItsSound) {
+    using Vibration = EmulatedAndroid::Vibration;
+    struct Case {
+        int api;
+        bool win;
+        Vibration buzz;
+    };
+    for (const Case c : {Case{30, true, {Vibration::Kind::Predefined, 0, 0, EmulatedAndroid::kEffectDoubleClick}},
+                         Case{28, false, {Vibration::Kind::OneShot, 30, 30, 0}}}) {
+        SCOPED_TRACE(c.api);
+        Haptic::ResetForTests();
+        device = std::make_shared<EmulatedAndroid>(engine::android::EmulatedDevice{.apiLevel = c.api});
+        engine::android::SetBridge(device);
+        world.Frame(1.0f / 60.0f);
+        GameController::StartGame();
+        GameController::GameOver(c.win);
+        EXPECT_EQ(device->Vibrations(), std::vector<Vibration>{c.buzz});
+        EXPECT_EQ(sounds->Source()->clip(), c.win ? winClip : loseClip);
+        sounds->StopSound();
+    }
 }

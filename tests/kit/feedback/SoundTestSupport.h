@@ -14,15 +14,14 @@
 #include "kit/util/Helpers.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
+#include "support/DataFolder.h"
 
 namespace kit_sound_tests {
 
 class FreshSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-sound-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test_support::TestTempPath("sound");
         std::filesystem::remove_all(dir);
         engine::Platform::SetPersistentDataPath(dir.string());
         Reset();

@@ -19,6 +19,7 @@
 #include "kit/level/SceneSwitcher.h"
 #include "kit/level/Trigger.h"
 #include "kit/level/UtilsScene.h"
+#include "support/DataFolder.h"
 
 using namespace Oskvane::GameKit;
 using engine::Vector3;
@@ -114,8 +115,7 @@ class Anchors : public ::testing::Test {
 protected:
     // Starting a run saves progress: keep it in a folder of the test's own.
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-scene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = test_support::TestTempPath("scene");
         std::filesystem::remove_all(dir);
         engine::Platform::SetPersistentDataPath(dir.string());
         SaveLoad::ResetForTests();

@@ -13,6 +13,7 @@
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveFormat.h"
 #include "kit/progress/SaveLoad.h"
+#include "support/DataFolder.h"
 
 using namespace Oskvane::GameKit;
 namespace svc = engine::services;
@@ -23,9 +24,7 @@ namespace {
 class GameControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hm-gc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test_support::TestTempPath("gc");
         std::filesystem::remove_all(dir);
         engine::Platform::SetPersistentDataPath(dir.string());
         engine::Platform::SetFixedLocalTicks(638'000'000'000'000'000);

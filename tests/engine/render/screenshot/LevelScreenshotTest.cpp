@@ -1,6 +1,6 @@
 // Renders the game scene with the bot playing, under Xvfb with the real
-// desktop backend, at two moments: level 17 near the end of its track, with a
-// grid of three grade-6 soldiers (walls with their numbers, a spinning wall,
+// desktop backend, at two moments: level 17 near the end of its track, from a
+// grid of three grade-6 soldiers that the bot merges and lines up first (walls with their numbers, a spinning wall,
 // zombies, a bonus soldier, the closed gate ahead), and level 0 with the new
 // game's recruit in its fight stage (the gate open on the arena and its
 // zombies). Where each thing must be comes from the same runs played
@@ -77,13 +77,14 @@ Vector2 Torso(const Camera& cam, const Component& unit) {
 }
 
 // A data folder whose saves hold `level` and a grid of `soldiers` of `grade`
-// (none: the new game's one recruit).
+// (none: the new game's one recruit), last started now: no time away, so no
+// passive-income window over the picture.
 void PrepareSave(const fs::path& data, int level, int grade, int soldiers) {
     namespace GameKit = Oskvane::GameKit;
     app::ResetStartupForTests();
     Platform::SetPersistentDataPath(data.string());
     GameKit::SaveLoad::Init();
-    GameKit::SaveLoad::SaveProgress(GameKit::ProgressData(level, 0, 0, 0, 0, false));
+    GameKit::SaveLoad::SaveProgress(GameKit::ProgressData(level, 0, 0, 0, Platform::LocalNowTicks(), false));
     GameKit::InventoryData grid = GameKit::SaveLoad::InventoryData();
     for (int cell = 0; cell < soldiers; ++cell) grid.data[cell] = Inventory::SoldierId(grade);
     GameKit::SaveLoad::SaveInventory(grid);
@@ -204,7 +205,8 @@ protected:
     static inline Shot shot_ = Moment::Make();
 };
 
-// Level 17 near the end of its track, with three grade-6 soldiers.
+// Level 17 near the end of its track, from three grade-6 soldiers (the bot
+// plays a grade 7 and a grade 6 in the middle column).
 struct NearTheGate {
     static Shot Make() { return {17, 6, 3, 890, "level-run.png"}; }
 };

@@ -1,0 +1,104 @@
+// The end screen: a won run's figures and the next button; a lost run's
+// title and the restart button.
+#include <string_view>
+
+#include "content/InterfaceParts.h"
+#include "content/Languages.h"
+#include "content/ScreenParts.h"
+#include "content/Screens.h"
+#include "content/UiArt.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/GameUI.h"
+
+namespace Harrowmere::Content::ScreenParts {
+
+using namespace engine;
+namespace I = Interface;
+
+namespace {
+
+constexpr Vector2 kFigures{860.0f, 500.0f};
+constexpr float kFiguresY = 330.0f;  // the panel's bottom, above the next button
+constexpr float kRowHeight = 96.0f;
+// Behind the titles: the win rig puts the squad and the pale arena floor
+// there, and gold or red letters on it read faintly at 540 x 960.
+constexpr Color kBand{0.10f, 0.13f, 0.26f, 0.6f};
+
+void TitleBand(World& world, Transform& group, float top, float height) {
+    const Vector2 size{1020.0f, height};
+    ui::RectTransform& band = I::Element(world, group, "TitleBand", {0.5f, 1.0f}, {0.0f, top}, size);
+    I::Picture(band, UiArt::Panel(size, 50.0f, false), kBand);
+}
+
+// A row of the figures: the caption on the left, a coin and the figure on the right.
+ui::Text& Row(World& world, Transform& panel, const char* name, float y, std::string_view caption, int size) {
+    ui::RectTransform& row = I::Element(world, panel, "Row", {0.5f, 1.0f}, {0.0f, y}, {760.0f, kRowHeight});
+    ui::RectTransform& left = I::Element(world, row.transform(), "Caption", {0.0f, 0.5f}, {0.0f, 0.0f}, {420.0f, kRowHeight});
+    I::LocalisedLabel(world, left.transform(), "Text", size, caption, false).SetAlignment(ui::TextAnchor::MiddleLeft);
+    ui::RectTransform& coin = I::Element(world, row.transform(), "Coin", {1.0f, 0.5f}, {-250.0f, 0.0f}, {64.0f, 64.0f});
+    I::Picture(coin, UiArt::kCoin, Look::kGold);
+    ui::RectTransform& right = I::Element(world, row.transform(), "Figure", {1.0f, 0.5f}, {0.0f, 0.0f}, {230.0f, kRowHeight});
+    ui::Text& figure = I::Label(world, right.transform(), name, size);
+    figure.SetAlignment(ui::TextAnchor::MiddleRight);
+    return figure;
+}
+
+void BuildWin(const Canvas& c, Transform& screen) {
+    ui::RectTransform& group = I::Stretch(c.world, screen, "WinGroup");
+    Transform& g = group.transform();
+    c.ui.winGroup = &group.gameObject();
+
+    TitleBand(c.world, g, -180.0f, 260.0f);
+    ui::RectTransform& title = I::Element(c.world, g, "Title", {0.5f, 1.0f}, {0.0f, -200.0f}, {960.0f, 110.0f});
+    I::LocalisedLabel(c.world, title.transform(), "Text", Look::kTitle, Labels::WinTitle, true).SetColor(Look::kGold);
+    ui::RectTransform& done = I::Element(c.world, g, "Completed", {0.5f, 1.0f}, {0.0f, -320.0f}, {1000.0f, 100.0f});
+    c.ui.levelCompleted = &I::Label(c.world, done.transform(), ScreenTexts::kLevelCompleted, 70);
+
+    ui::RectTransform& panel = I::Element(c.world, g, "Figures", {0.5f, 0.0f}, {0.0f, kFiguresY}, kFigures);
+    I::Picture(panel, UiArt::Panel(kFigures, 60.0f, false), Look::kPanel);
+    ui::RectTransform& frags = I::Element(c.world, panel.transform(), "Frags", {0.5f, 1.0f}, {0.0f, -22.0f}, {760.0f, 100.0f});
+    c.ui.fragsTitle = &I::Label(c.world, frags.transform(), ScreenTexts::kFragsTitle, 76);
+    c.ui.fragsTitle->SetColor(Look::kLose);
+    c.ui.fragsCoins = &Row(c.world, panel.transform(), ScreenTexts::kFragsCoins, -130.0f, Labels::EndZombies, Look::kButton);
+    c.ui.blocksCoins = &Row(c.world, panel.transform(), ScreenTexts::kBlocksCoins, -230.0f, Labels::EndWalls, Look::kButton);
+    ui::RectTransform& rule = I::Element(c.world, panel.transform(), "Rule", {0.5f, 1.0f}, {0.0f, -340.0f}, {760.0f, 6.0f});
+    I::Picture(rule, "", {1.0f, 1.0f, 1.0f, 0.35f});
+    c.ui.totalCoins = &Row(c.world, panel.transform(), ScreenTexts::kTotalCoins, -362.0f, Labels::EndTotal, 72);
+    c.ui.totalCoins->SetColor(Look::kGold);
+
+    ui::Button& next = I::TextButton(c.world, g, Controls::kNext, {0.5f, 0.0f}, {0.0f, Look::kMainButtonY},
+                                     Look::kMainButton, Look::kPlay);
+    I::LocalisedLabel(c.world, next.transform(), "Text", 80, Labels::Next, true);
+    next.onClick.AddListener([h = Handle<GameUI>(&c.ui)] {
+        if (h) h->Next();
+    });
+}
+
+void BuildLose(const Canvas& c, Transform& screen) {
+    ui::RectTransform& group = I::Stretch(c.world, screen, "LoseGroup");
+    Transform& g = group.transform();
+    c.ui.loseGroup = &group.gameObject();
+    TitleBand(c.world, g, -240.0f, 190.0f);
+    ui::RectTransform& title = I::Element(c.world, g, "Title", {0.5f, 1.0f}, {0.0f, -260.0f}, {960.0f, 150.0f});
+    I::LocalisedLabel(c.world, title.transform(), "Text", 120, Labels::LoseTitle, true).SetColor(Look::kLose);
+    ui::Button& restart = I::TextButton(c.world, g, Controls::kRestart, {0.5f, 0.0f}, {0.0f, Look::kMainButtonY},
+                                        Look::kMainButton, Look::kPlay);
+    I::LocalisedLabel(c.world, restart.transform(), "Text", 72, Labels::Restart, true);
+    restart.onClick.AddListener([h = Handle<GameUI>(&c.ui)] {
+        if (h) h->Restart();
+    });
+}
+
+}  // namespace
+
+void BuildEndScreen(const Canvas& c) {
+    ui::RectTransform& screen = I::Stretch(c.world, c.root, "EndScreen");
+    c.ui.endScreen = &screen.gameObject();
+    BuildWin(c, screen.transform());
+    BuildLose(c, screen.transform());
+}
+
+}  // namespace Harrowmere::Content::ScreenParts

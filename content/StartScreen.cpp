@@ -1,0 +1,124 @@
+// The start screen: the level label, the switches and the menu button, the
+// shop's three buttons, the play button, the first level's hint.
+#include <string>
+
+#include "content/InterfaceParts.h"
+#include "content/Languages.h"
+#include "content/ScreenParts.h"
+#include "content/Screens.h"
+#include "content/UiArt.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/PauseMenu.h"
+
+namespace Harrowmere::Content::ScreenParts {
+
+using namespace engine;
+namespace I = Interface;
+
+namespace {
+
+constexpr Vector2 kShopButton{320.0f, 250.0f};
+constexpr float kShopGap = 25.0f;
+constexpr float kShopY = 300.0f;  // the row's bottom: above the play button, below the grid
+constexpr float kMarkerSize = 72.0f;
+
+struct ShopButton {
+    ui::Button* button;
+    ui::Text* caption;
+    ui::Text* price;
+    GameObject* marker;
+};
+
+// A shop button: its caption over a coin and the price, and in its corner
+// the marker, a red dot with a white "!", shown while it can be bought.
+// The caption is the table's word `key`, or with none a text the screens write.
+ShopButton Shop(World& world, Transform& parent, const char* name, float x, const Color& color, std::string_view key = {}) {
+    ui::Button& button = I::TextButton(world, parent, name, {0.5f, 0.0f}, {x, kShopY}, kShopButton, color);
+    Transform& t = button.transform();
+    ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 100.0f});
+    ui::Text& caption = key.empty() ? I::Label(world, top.transform(), "Text", Look::kCaption)
+                                    : I::LocalisedLabel(world, top.transform(), "Text", Look::kCaption, key, true);
+    ui::RectTransform& coin = I::Element(world, t, "Coin", {0.5f, 0.0f}, {-95.0f, 55.0f}, {70.0f, 70.0f});
+    I::Picture(coin, UiArt::kCoin, Look::kGold);
+    ui::RectTransform& priceBox = I::Element(world, t, "Price", {0.5f, 0.0f}, {35.0f, 45.0f}, {190.0f, 90.0f});
+    ui::Text& price = I::Label(world, priceBox.transform(), "Text", Look::kButton);
+    ui::RectTransform& marker = I::Element(world, t, "Marker", {1.0f, 1.0f}, {18.0f, 18.0f}, {kMarkerSize, kMarkerSize});
+    I::Picture(marker, UiArt::kDisc, Look::kMarker);
+    I::Label(world, marker.transform(), "Mark", 50).SetText("!");
+    return {&button, &caption, &price, &marker.gameObject()};
+}
+
+template <void (GameUI::*Op)()>
+void Wire(ui::Button& button, GameUI& ui) {
+    button.onClick.AddListener([h = Handle<GameUI>(&ui)] {
+        if (h) (h.Get()->*Op)();
+    });
+}
+
+void TopRow(const Canvas& c, Transform& screen) {
+    const float step = Look::kIconButton + 20.0f;
+    ui::Toggle& vibration = I::OffSwitch(c.world, screen, Controls::kVibration, {0.0f, 1.0f},
+                                         {Look::kMargin, Look::kTopRowY}, Look::kIconButton, UiArt::kVibrate);
+    ui::Toggle& sound = I::OffSwitch(c.world, screen, Controls::kSound, {0.0f, 1.0f},
+                                     {Look::kMargin + step, Look::kTopRowY}, Look::kIconButton, UiArt::kSpeaker);
+    ui::Button& menu = I::IconButton(c.world, screen, Controls::kMenu, {0.0f, 1.0f},
+                                     {Look::kMargin + step * 2.0f, Look::kTopRowY}, Look::kIconButton, UiArt::kMenu);
+    vibration.onValueChanged.AddListener([h = Handle<GameUI>(&c.ui)](bool) {
+        if (h) h->VibrationChange();
+    });
+    sound.onValueChanged.AddListener([h = Handle<GameUI>(&c.ui)](bool) {
+        if (h) h->SoundChange();
+    });
+    menu.onClick.AddListener([h = Handle<PauseMenu>(&c.pause)] {
+        if (h) h->Open();
+    });
+    c.ui.vibrationToggle = &vibration;
+    c.ui.soundToggle = &sound;
+}
+
+}  // namespace
+
+void BuildStartScreen(const Canvas& c) {
+    ui::RectTransform& screen = I::Stretch(c.world, c.root, "StartScreen");
+    Transform& s = screen.transform();
+    c.ui.preScreen = &screen.gameObject();
+    TopRow(c, s);
+
+    ui::RectTransform& level = I::Element(c.world, s, "Level", {0.5f, 1.0f}, {0.0f, -215.0f}, {900.0f, 130.0f});
+    c.ui.levelNumber = &I::Label(c.world, level.transform(), ScreenTexts::kLevelNumber, Look::kTitle);
+
+    const float x = kShopButton.x + kShopGap;
+    const ShopButton soldier = Shop(c.world, s, Controls::kSoldier, -x, Look::kSoldier, Labels::Soldier);
+    const ShopButton upgrade = Shop(c.world, s, Controls::kUpgrade, 0.0f, Look::kPower);
+    const ShopButton income = Shop(c.world, s, Controls::kIncome, x, Look::kIncome);
+    c.ui.soldierButton = soldier.button;
+    c.ui.soldierButtonText = soldier.price;
+    c.ui.soldierButtonNotification = soldier.marker;
+    c.ui.upgradeButton = upgrade.button;
+    c.ui.upgradeLevelText = upgrade.caption;
+    c.ui.upgradeButtonText = upgrade.price;
+    c.ui.upgradeButtonNotification = upgrade.marker;
+    c.ui.incomeButton = income.button;
+    c.ui.incomeLevelText = income.caption;
+    c.ui.incomeButtonText = income.price;
+    c.ui.incomeButtonNotification = income.marker;
+    Wire<&GameUI::BuySoldier>(*soldier.button, c.ui);
+    Wire<&GameUI::BuyUpgrade>(*upgrade.button, c.ui);
+    Wire<&GameUI::BuyIncome>(*income.button, c.ui);
+
+    ui::Button& play = I::TextButton(c.world, s, Controls::kPlay, {0.5f, 0.0f}, {0.0f, Look::kMainButtonY},
+                                     Look::kMainButton, Look::kPlay);
+    I::LocalisedLabel(c.world, play.transform(), "Text", 80, Labels::Play, true);
+    Wire<&GameUI::Play>(play, c.ui);
+    c.ui.playButton = &play;
+
+    c.ui.preHint = &BuildFirstLevelHint(c.world, s);
+}
+
+}  // namespace Harrowmere::Content::ScreenParts
