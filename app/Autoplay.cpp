@@ -207,7 +207,7 @@ void Autoplay::AfterStart() {
         failure_ = "the run did not start after " + std::to_string(kMaxStartAttempts) + " presses of play";
         return;
     }
-    Enter(Phase::Shop);
+    Enter(shopping_ == Shopping::On ? Phase::Shop : Phase::Start);
 }
 
 void Autoplay::Finish(engine::World& world) {

@@ -13,7 +13,7 @@ kept in OUT_DIR for a person to look at.
 What the test reads of the game comes from --status-file (the screens'
 controls and texts, the grid, the state); what it does goes through X.
 
-usage: desktop_e2e_test.py HARROWMERE SAVE_MAKER NRBF_INSPECT OUT_DIR
+usage: desktop_e2e_test.py HARROWMERE MAKE_SAVE NRBF_INSPECT OUT_DIR
 Exits 77 (skipped) without xvfb-run or xdotool.
 """
 import json
@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-exe, save_maker, inspect_py, out_dir = sys.argv[1:5]
+exe, make_save, inspect_py, out_dir = sys.argv[1:5]
 W, H = 540, 960
 
 if not os.environ.get("HM_E2E_DISPLAY"):
@@ -71,7 +71,8 @@ class Game:
         except (OSError, ValueError):
             return {}
 
-    def wait(self, what, pred, timeout=60.0):
+    # Generous: a sanitizer build under Mesa's software renderer draws a few frames a second.
+    def wait(self, what, pred, timeout=180.0):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
@@ -148,7 +149,7 @@ def play(game, data):
     def shot(name):
         game.key("F12")
         path = os.path.join(data, "screenshots", f"shot-{len(shots) + 1}.png")
-        end = time.monotonic() + 30
+        end = time.monotonic() + 120
         while not os.path.exists(path) and time.monotonic() < end:
             time.sleep(0.05)
         if check(os.path.exists(path), f"F12 wrote no {name} picture"):
@@ -171,7 +172,7 @@ def play(game, data):
     # 2. the second dragged onto the first: a merge, with its effect
     s = game.status()
     game.drag(cell(s, 1)["grab"], cell(s, 0)["tile"])
-    s = game.wait("the merge", lambda s: cell(s, 0)["soldier"] == "Soldier_2" and cell(s, 1)["soldier"] == "", 20)
+    s = game.wait("the merge", lambda s: cell(s, 0)["soldier"] == "Soldier_2" and cell(s, 1)["soldier"] == "", 60)
     check(s["effects"]["MergeEffect"] >= 1, f"no MergeEffect after the merge: {s['effects']}")
     shot("start")
 
@@ -182,7 +183,7 @@ def play(game, data):
     game.xdo("mousedown", 1)
     time.sleep(3.0)
     shot("run")
-    s = game.wait("the fight stage", lambda s: s["fightStage"] or s["gameState"] != "Game", 90)
+    s = game.wait("the fight stage", lambda s: s["fightStage"] or s["gameState"] != "Game", 400)
     check(s["gameState"] == "Game" and s["squad"] >= 1, f"the run ended before the fight: {s['gameState']}")
     time.sleep(1.5)
     shot("fight")
@@ -212,7 +213,7 @@ def play(game, data):
     game.key("Escape")
     game.press("QuitButton")
     try:
-        game.proc.wait(timeout=30)
+        game.proc.wait(timeout=120)
     except subprocess.TimeoutExpired:
         pass
     check(game.proc.returncode == 0, f"the game did not quit cleanly from the menu: {game.proc.returncode}")
@@ -221,8 +222,9 @@ def play(game, data):
 
 with tempfile.TemporaryDirectory(prefix="hm-e2e-") as tmp:
     data = os.path.join(tmp, "data")
-    made = subprocess.run([save_maker, data, "2", "1000", "3=6"], capture_output=True, text=True)
-    if not check(made.returncode == 0, f"save_maker: {made.stderr}"):
+    made = subprocess.run([make_save, data, "--level", "2", "--coins", "1000", "--cell", "3=6"],
+                          capture_output=True, text=True)
+    if not check(made.returncode == 0, f"make_save: {made.stderr}"):
         sys.exit(1)
     game = Game(data, os.path.join(tmp, "status.json"))
     shots, coins = [], None

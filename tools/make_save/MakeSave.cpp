@@ -1,8 +1,9 @@
-// make_save DATA_DIR [--level L] [--coins C] [--damage D] [--income I] [--grade G]
+// make_save DATA_DIR [--level L] [--coins C] [--damage D] [--income I] [--grade G] [--cell N=G ...]
 //
 // Writes the saves of a player who has got somewhere: the progress with the
 // given level index, coins and upgrade levels, and a full grid of nine
-// soldiers of grade G (0: the new game's single grade-1 soldier). The
+// soldiers of grade G (0: the new game's single grade-1 soldier), or with
+// --cell a grid of just the soldiers given, grade G in cell N (0 to 8). The
 // settings keep their defaults. For the runner's figures on a level that
 // a new save cannot reach, and for bots that should start strong. It writes
 // through the game's own save code, so the files are what the game writes.
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 #include "kit/progress/SaveLoad.h"
@@ -21,6 +24,7 @@ namespace {
 struct Wanted {
     std::string dataDir;
     int level = 0, coins = 0, damage = 0, income = 0, grade = 0;
+    std::vector<std::pair<int, int>> cells;  // cell, grade
 };
 
 bool ParseInt(std::string_view s, int lo, int hi, int& out) {
@@ -40,6 +44,13 @@ bool Parse(int argc, char** argv, Wanted& w) {
         else if (name == "--damage") ok = ParseInt(value, 0, 1000000, w.damage);
         else if (name == "--income") ok = ParseInt(value, 0, 1000000, w.income);
         else if (name == "--grade") ok = ParseInt(value, 0, 9, w.grade);
+        else if (name == "--cell") {
+            const auto eq = value.find('=');
+            int cell = 0, grade = 0;
+            ok = eq != std::string_view::npos && ParseInt(value.substr(0, eq), 0, 8, cell) &&
+                 ParseInt(value.substr(eq + 1), 1, 9, grade);
+            if (ok) w.cells.emplace_back(cell, grade);
+        }
         if (!ok) return false;
     }
     return argc % 2 == 0;
@@ -51,7 +62,8 @@ int main(int argc, char** argv) {
     Wanted w;
     if (!Parse(argc, argv, w)) {
         std::fprintf(stderr,
-                     "usage: make_save DATA_DIR [--level L] [--coins C] [--damage D] [--income I] [--grade 0..9]\n");
+                     "usage: make_save DATA_DIR [--level L] [--coins C] [--damage D] [--income I] [--grade 0..9] "
+                     "[--cell 0..8=1..9 ...]\n");
         return 2;
     }
     engine::Platform::SetPersistentDataPath(w.dataDir);
@@ -63,6 +75,12 @@ int main(int argc, char** argv) {
         for (int cell = 0; cell < inventory.unlockedCells; ++cell) inventory.data[cell] = id;
         inventory.unlockedSoldiers.clear();
         for (int g = 1; g <= w.grade; ++g) inventory.unlockedSoldiers.push_back("Soldier_" + std::to_string(g));
+        SaveLoad::SaveInventory(inventory);
+    }
+    if (!w.cells.empty()) {
+        InventoryData inventory;
+        for (auto& [cell, id] : inventory.data) id.clear();
+        for (const auto& [cell, grade] : w.cells) inventory.data[cell] = "Soldier_" + std::to_string(grade);
         SaveLoad::SaveInventory(inventory);
     }
     if (!SaveLoad::Flush() || SaveLoad::SaveErrors() > 0) {

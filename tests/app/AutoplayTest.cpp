@@ -1,7 +1,7 @@
-// The bot between runs, on the game scene headless at 540 x 960 with the
-// shipped content: from a saved grid, coins and time away, what it buys,
-// merges, moves and collects through the pointer path before it plays, as
-// the run's record and the grid it leaves say.
+// The bot on the game scene headless at 540 x 960 with the shipped content:
+// from a saved grid, coins and time away, what it buys, merges, moves and
+// collects through the pointer path before it plays, as the run's record and
+// the grid it leaves say; and a run past a wall sliding across the track.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -133,6 +133,16 @@ TEST_F(BotShop, ClosesTheIncomeWindowAndTheTutorialBeforeItShops) {
     EXPECT_EQ(run.spent, 200);
     EXPECT_EQ(run.coinsBefore, 50);
     EXPECT_EQ(run.squad, std::vector<int>{2});
+}
+
+TEST_F(BotShop, TheRunGoesRoundAWallSlidingAcrossTheTrack) {
+    // Level 19's third row: a slider sweeping the whole width before an
+    // invincible wall and a standing one. Counted as a wall to break, or as
+    // one over the whole width, it took the squad.
+    const app::RunRecord run = Play({19, 0, {{0, 5}, {3, 4}, {6, 3}}});
+    EXPECT_EQ(run.bought + run.merged + run.spent, 0);
+    EXPECT_TRUE(run.won);
+    EXPECT_GE(run.squadLeft, 3);
 }
 
 TEST_F(BotShop, OnTheFirstLevelItTouchesTheStickAndNeverShops) {
