@@ -13,7 +13,7 @@ kept in OUT_DIR for a person to look at.
 What the test reads of the game comes from --status-file (the screens'
 controls and texts, the grid, the state); what it does goes through X.
 
-usage: desktop_e2e_test.py HARROWMERE SAVE_MAKER NRBF_INSPECT OUT_DIR
+usage: desktop_e2e_test.py HARROWMERE MAKE_SAVE NRBF_INSPECT OUT_DIR
 Exits 77 (skipped) without xvfb-run or xdotool.
 """
 import json
@@ -26,7 +26,7 @@ import sys
 import tempfile
 import time
 
-exe, save_maker, inspect_py, out_dir = sys.argv[1:5]
+exe, make_save, inspect_py, out_dir = sys.argv[1:5]
 W, H = 540, 960
 
 if not os.environ.get("HM_E2E_DISPLAY"):
@@ -215,8 +215,9 @@ def play(game, data):
 
 with tempfile.TemporaryDirectory(prefix="hm-e2e-") as tmp:
     data = os.path.join(tmp, "data")
-    made = subprocess.run([save_maker, data, "2", "1000", "3=6"], capture_output=True, text=True)
-    if not check(made.returncode == 0, f"save_maker: {made.stderr}"):
+    made = subprocess.run([make_save, data, "--level", "2", "--coins", "1000", "--cell", "3=6"],
+                          capture_output=True, text=True)
+    if not check(made.returncode == 0, f"make_save: {made.stderr}"):
         sys.exit(1)
     game = Game(data, os.path.join(tmp, "status.json"))
     shots, coins = [], None
