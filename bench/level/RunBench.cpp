@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,7 +160,8 @@ void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
 }
 
 void BM_HeaviestLevelRun(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / "hm-bench-level-run";
+    // The process id keeps two runs at once (a profiler beside a plain run) off each other's saves.
+    const fs::path dir = fs::temp_directory_path() / ("hm-bench-level-run-" + std::to_string(::getpid()));
     std::vector<double> wall, cpu;
     double loop = 0.0, game = 0.0, frames = 0.0, won = 0.0, killed = 0.0, squad = 0.0, runs = 0.0;
     for (auto _ : state) {
