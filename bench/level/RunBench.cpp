@@ -2,10 +2,10 @@
 // frame time, played by the bot exactly as `--autoplay` plays it: the game
 // scene from start-up, a settle frame, the run from StartGame to the win or
 // the loss, and the frame on the end screen. The squad is a full grid of one
-// grade with POWER at 15: grade 6, the weakest grid that wins it (the
-// longest fight, the most zombies alive at once), and grade 9, the
-// strongest. Every stage is played through to its end: the track with its
-// walls and bonus soldiers, then the arena's 120 zombies.
+// grade with POWER at 15 (the bot does not shop here): grade 6, a middle
+// grid, and grade 9, the strongest, whose fire and effects make the
+// heaviest frames. Every stage is played through to its end: the track
+// with its walls and bonus soldiers, then the arena's 120 zombies.
 //
 // Each iteration is one run in a fresh world on a fresh data folder (the
 // set-up is untimed); every World::Frame of it is timed alone, and the
