@@ -55,6 +55,10 @@ constexpr float kMovingFactor = 3.0f;       // breakable machines still cost mor
 constexpr float kBonusReward = 400.0f;      // a waiting bonus soldier picked up
 constexpr float kBonusWallReward = 100.0f;  // a breakable wall that frees one
 constexpr float kInvincibleHP = 1000.0f;    // what an invincible wall counts as
+// The shortfall only ranks the misses: capped below a member's loss, so a
+// member lost to an invincible wall never weighs more than the whole squad
+// lost to a strong one.
+constexpr float kMaxShortOfFire = 500.0f;
 constexpr float kStay = 0.3f;               // per unit of steering on the first leg
 constexpr float kLaterLeg = 0.2f;           // each later leg's steering costs this much more
 constexpr float kGain = 3.0f;               // sideways speed per unit of lateral error
@@ -131,7 +135,8 @@ bool ReadSquad(SquadView& out) {
 }
 
 // The world x and z range of a wall's collider box; a spinning wall covers
-// the circle it sweeps, a sideways slider the whole width it travels.
+// the circle it sweeps, a slider along the track the length it travels (a
+// sideways slider's sweep is PredictSlider's).
 Obstacle Describe(const Harrowmere::Wall& wall) {
     const engine::Transform& t = wall.transform();
     const auto* box = wall.GetComponent<engine::BoxCollider>();
@@ -152,20 +157,59 @@ Obstacle Describe(const Harrowmere::Wall& wall) {
         minX = centre.x - r;
         maxX = centre.x + r;
     }
-    if (slider && slider->axis == Harrowmere::MovingWall::Axis::X) {
-        minX = LevelController::XLimits().x;
-        maxX = LevelController::XLimits().y;
-    }
     if (slider && slider->axis == Harrowmere::MovingWall::Axis::Z) minZ -= Harrowmere::MovingWall::SlideEnd;
     return {minX, maxX, minZ, wall.HP(), wall.Invincible(), slider || spins, wall.CarriesBonus()};
 }
 
 // A row stays ahead until the squad's last member is past its walls.
 constexpr float kRowDepth = 1.0f;
+// Room kept either side of a sideways slider's predicted sweep.
+constexpr float kSliderMargin = 0.3f;
+constexpr float kPredictStep = 0.05f;  // seconds between the predicted positions
+
+// Seconds until the squad's front has run `metres` further.
+float TimeFor(float metres, const SquadView& squad, bool fromNow) {
+    return std::max((metres + (fromNow ? squad.lateMetres : 0.0f)) / squad.speed, 0.0f);
+}
+
+// A sideways slider goes back and forth between its ends at a steady speed:
+// where it will be is known from where it is and which way it went since the
+// last plan. The obstacle then covers only what it sweeps while the squad
+// passes its row (front to back), with a margin; the whole width while its
+// way is not known yet. Either way the plan never counts on breaking it.
+Obstacle PredictSlider(const Harrowmere::Wall& wall, Obstacle o, const SquadView& squad, SliderMemory& memory) {
+    const float now = (o.minX + o.maxX) * 0.5f;
+    const float half = (o.maxX - o.minX) * 0.5f;
+    const auto seen = memory.find(&wall);
+    const float before = seen != memory.end() ? seen->second : now;
+    memory[&wall] = now;
+    o.minX = LevelController::XLimits().x;
+    o.maxX = LevelController::XLimits().y;
+    if (now == before) return o;
+    const engine::Transform* row = wall.transform().parent();
+    const float mid = row ? row->position().x : 0.0f;
+    const float a = mid - Harrowmere::MovingWall::SlideEnd, span = 2.0f * Harrowmere::MovingWall::SlideEnd;
+    const float speed = (now > before ? 1.0f : -1.0f) * span / Harrowmere::MovingWall::MovementTime;
+    const float from = TimeFor(o.z - squad.frontZ, squad, true);
+    const float to = TimeFor(o.z + kRowDepth - squad.backZ, squad, true);
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    for (float t = std::max(from - kSliderMargin, 0.0f); t <= to + kSliderMargin; t += kPredictStep) {
+        const float u = std::fmod(std::fmod(now - a + speed * t, 2.0f * span) + 2.0f * span, 2.0f * span);
+        const float x = a + (u <= span ? u : 2.0f * span - u);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    o.minX = std::max(o.minX, lo - half - kSliderMargin);
+    o.maxX = std::min(o.maxX, hi + half + kSliderMargin);
+    // Fire cannot be counted on to break it: it is in front of the squad only
+    // for moments, and a touch kills. The plan goes round it.
+    o.invincible = true;
+    return o;
+}
 
 // The rows the squad has not left behind and the bonus soldiers it has not
 // passed, nearest first.
-std::vector<Layer> LayersAhead(const Harrowmere::Generator* generator, const SquadView& squad) {
+std::vector<Layer> LayersAhead(const Harrowmere::Generator* generator, const SquadView& squad, SliderMemory& sliders) {
     std::vector<Layer> layers;
     if (generator)
         for (const engine::Handle<Harrowmere::Barrier>& b : generator->Barriers()) {
@@ -175,8 +219,11 @@ std::vector<Layer> LayersAhead(const Harrowmere::Generator* generator, const Squ
             for (const engine::Handle<Harrowmere::Wall>& w : barrier->walls) {
                 const Harrowmere::Wall* wall = w.Get();
                 if (!wall || wall->Dead() || !wall->gameObject().activeInHierarchy()) continue;
-                const Obstacle o = Describe(*wall);
+                Obstacle o = Describe(*wall);
                 if (o.z + kRowDepth < squad.backZ) continue;
+                if (const auto* slider = dynamic_cast<const Harrowmere::MovingWall*>(wall);
+                    slider && slider->axis == Harrowmere::MovingWall::Axis::X)
+                    o = PredictSlider(*wall, o, squad, sliders);
                 row.obstacles.push_back(o);
                 row.z = std::min(row.z, o.z);
             }
@@ -191,10 +238,6 @@ std::vector<Layer> LayersAhead(const Harrowmere::Generator* generator, const Squ
     return layers;
 }
 
-// Seconds until the squad's front has run `metres` further.
-float TimeFor(float metres, const SquadView& squad, bool fromNow) {
-    return std::max((metres + (fromNow ? squad.lateMetres : 0.0f)) / squad.speed, 0.0f);
-}
 
 // The squad as a plan sees it: the members now, and bonus soldiers it has
 // picked up on the way (counted for their fire, standing at the centre).
@@ -239,7 +282,7 @@ float RowCost(const Layer& row, float x, float time, const PlannedSquad& plan) {
             cost += o.hp / capacity * kBreak * (o.moving ? kMovingFactor : 1.0f) - (o.bonus ? kBonusWallReward : 0.0f);
             continue;
         }
-        cost += kShortOfFire * (o.invincible ? kInvincibleHP : o.hp - capacity);
+        cost += std::min(kShortOfFire * (o.invincible ? kInvincibleHP : o.hp - capacity), kMaxShortOfFire);
         for (size_t i = 0; i < members.size(); ++i) doomed[i] = doomed[i] || meets(members[i], o);
         joinedDoomed = joinedDoomed || centreMeets;
     }
@@ -365,8 +408,8 @@ private:
 };
 
 // The lateral squad-centre position to steer to now.
-float ChooseTarget(const engine::World& world, const SquadView& squad) {
-    const std::vector<Layer> layers = LayersAhead(world.FindObjectOfType<Harrowmere::Generator>(), squad);
+float ChooseTarget(const engine::World& world, const SquadView& squad, SliderMemory& sliders) {
+    const std::vector<Layer> layers = LayersAhead(world.FindObjectOfType<Harrowmere::Generator>(), squad, sliders);
     return layers.empty() ? squad.centreX : Plan(squad, layers).FirstStep();
 }
 
@@ -380,6 +423,7 @@ const Oskvane::GameKit::Joy* Stick() {
 void Bot::Step(engine::World& world) {
     if (GameController::GameState() != GameStates::Game) {
         Release();
+        sliders_.clear();  // the next level's walls may take the same places in memory
         return;
     }
     switch (finger_) {
@@ -417,7 +461,7 @@ void Bot::Steer(engine::World& world) {
     if (LevelController::FightStage() || !Stick() || !ReadSquad(squad)) return;
     // A plan holds for a few frames, as a player's reaction does, unless the squad changed.
     if (framesToPlan_ <= 0 || squad.members.size() != plannedMembers_) {
-        targetX_ = ChooseTarget(world, squad);
+        targetX_ = ChooseTarget(world, squad, sliders_);
         framesToPlan_ = kPlanEveryFrames;
         plannedMembers_ = squad.members.size();
     }

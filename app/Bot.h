@@ -18,10 +18,13 @@
 // lost, and a path pays for every loss, for sideways reach it lacks, and a
 // little for breaking walls and for steering; bonus soldiers (and breakable
 // walls that free one) pay it back, and a bonus soldier taken adds its fire
-// at the rows after it. Otherwise it is simple: no dodging of zombies,
+// at the rows after it. A wall sliding across the track is where it will be
+// while the squad passes it, from where it is and which way it goes.
+// Otherwise it is simple: no dodging of zombies,
 // nothing in the fight stage, where the soldiers aim by themselves. Outside
 // a run it lifts the finger.
 #include <cstddef>
+#include <unordered_map>
 
 #include "engine/core/Math.h"
 
@@ -30,6 +33,9 @@ class World;
 }
 
 namespace app {
+
+// Where each sideways slider stood at the last plan (its way is read from that).
+using SliderMemory = std::unordered_map<const void*, float>;
 
 class Bot {
 public:
@@ -56,6 +62,7 @@ private:
     float targetX_ = 0.0f;
     int framesToPlan_ = 0;
     std::size_t plannedMembers_ = 0;
+    SliderMemory sliders_;
 };
 
 }  // namespace app

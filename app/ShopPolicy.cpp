@@ -82,11 +82,18 @@ std::optional<Gesture> LineUp(const std::map<int, int>& grades) {
     return DragCell(best->first, *free);
 }
 
-// POWER while it can be paid; INCOME only while its level is below half
-// of POWER's: it pays for time away, where POWER wins runs.
+// An upgrade while it can be paid and costs at most half the next soldier
+// (a soldier adds a whole recruit's fire, a POWER level 4 % of the squad's:
+// the upgrade is the better buy only once the squad is large), POWER first;
+// INCOME only while its level is below half of POWER's: it pays for time
+// away, where POWER wins runs.
+bool Cheap(int price) { return 2 * price <= Inventory::GetSoldierPrice(); }
+
 std::optional<Gesture> Upgrade(const engine::World& world) {
-    if (auto power = ClickIfPressable(world, Controls::kUpgrade)) return power;
-    if (GameController::Income() * 2 < GameController::Damage()) return ClickIfPressable(world, Controls::kIncome);
+    if (Cheap(GameController::GetUpgradePrice()))
+        if (auto power = ClickIfPressable(world, Controls::kUpgrade)) return power;
+    if (GameController::Income() * 2 < GameController::Damage() && Cheap(GameController::GetIncomePrice()))
+        return ClickIfPressable(world, Controls::kIncome);
     return std::nullopt;
 }
 

@@ -12,9 +12,10 @@
 //      first free cell, back to front: a squad in one column passes any gap
 //      in a row of walls, where one as wide as two cells loses a member to
 //      every row with a single gap (the squad keeps its grid's shape);
-//   5. POWER is bought while it can be paid, and INCOME while it can be
-//      paid and its level is below half of POWER's (it pays for the time
-//      away from the game; POWER wins runs).
+//   5. POWER is bought while it can be paid and costs at most half the
+//      next soldier (a soldier adds a recruit's fire, a POWER level 4 % of
+//      the squad's), and INCOME likewise while its level is below half of
+//      POWER's (it pays for the time away from the game; POWER wins runs).
 // When none of these applies there is nothing left to do. On the first
 // level (no shop and no play button; the stick lies over the screen and a
 // touch would start the run) it only closes windows.

@@ -24,11 +24,11 @@ struct ZombieKind {
 
 inline constexpr std::array<ZombieKind, 5> kZombieKinds{{
     // name     scale  maxHP damage delay reach speed runDist coins pace
-    {"Walker", 1.00f, 2.0f, 1.0f, 1.0f, 0.9f, 1.6f, 10.0f, 2, 1.0f},
-    {"Runner", 0.88f, 1.5f, 1.0f, 0.8f, 0.8f, 2.6f, 10.0f, 1, 1.2f},
-    {"Brute", 1.28f, 6.0f, 3.0f, 1.6f, 1.1f, 1.1f, 10.0f, 5, 0.85f},
-    {"Track", 1.00f, 2.0f, 1.0f, 1.0f, 0.9f, 2.0f, 10.0f, 3, 1.0f},
-    {"Boss", 2.70f, 60.0f, 6.0f, 1.5f, 1.8f, 1.2f, 10.0f, 50, 0.8f},
+    {"Walker", 1.00f, 2.0f, 1.0f, 1.0f, 0.9f, 1.6f, 10.0f, 4, 1.0f},
+    {"Runner", 0.88f, 1.5f, 1.0f, 0.8f, 0.8f, 2.6f, 10.0f, 2, 1.2f},
+    {"Brute", 1.28f, 6.0f, 3.0f, 1.6f, 1.1f, 1.1f, 10.0f, 10, 0.85f},
+    {"Track", 1.00f, 2.0f, 1.0f, 1.0f, 0.9f, 2.0f, 10.0f, 6, 1.0f},
+    {"Boss", 2.70f, 60.0f, 6.0f, 1.5f, 1.8f, 1.2f, 10.0f, 100, 0.8f},
 }};
 
 const ZombieKind* FindZombieKind(const std::string& name);

@@ -93,6 +93,7 @@ public:
         : pending_(std::async(std::launch::async, [] {
               Opened opened;
               opened.output = engine::desktop::SdlAudioOutput::Open(opened.error);
+              SDL_TLSCleanup();  // SDL frees its per-thread state only for threads it made
               return opened;
           })) {}
     // Between frames: installs the device once it is open.

@@ -54,8 +54,14 @@ class Game:
     def __init__(self, data, status):
         self.status_path = status
         self.log = open(os.path.join(os.path.dirname(status), "game.log"), "w")
+        # The system's audio and D-Bus libraries that SDL's audio drivers load keep
+        # state until the process ends (some are unloaded by then, so no
+        # suppression can name them); leaks are checked by the headless tests.
+        env = dict(os.environ)
+        if "ASAN_OPTIONS" in env:
+            env["ASAN_OPTIONS"] += ":detect_leaks=0"
         self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", status, "--width", str(W),
-                                      "--height", str(H)], stdout=self.log, stderr=subprocess.STDOUT)
+                                      "--height", str(H)], stdout=self.log, stderr=subprocess.STDOUT, env=env)
         self.window = None
 
     def status(self):
