@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,7 +139,8 @@ double Percentile(std::vector<double> v, double p) {
 // The progress file is rewritten at every kill (each coin change saves at
 // once); `folder` says where it lives.
 void RunFight(benchmark::State& state, const std::filesystem::path& folder) {
-    const auto dir = folder / "hm-bench-combat";
+    // The process id keeps two runs at once (a profiler beside a plain run) off each other's saves.
+    const auto dir = folder / ("hm-bench-combat-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Platform::SetPersistentDataPath(dir.string());
 

@@ -2,10 +2,10 @@
 // frame time, played by the bot exactly as `--autoplay` plays it: the game
 // scene from start-up, a settle frame, the run from StartGame to the win or
 // the loss, and the frame on the end screen. The squad is a full grid of one
-// grade with POWER at 15: grade 6, the weakest grid that wins it (the
-// longest fight, the most zombies alive at once), and grade 9, the
-// strongest. Every stage is played through to its end: the track with its
-// walls and bonus soldiers, then the arena's 120 zombies.
+// grade with POWER at 15 (the bot does not shop here): grade 6, a middle
+// grid, and grade 9, the strongest, whose fire and effects make the
+// heaviest frames. Every stage is played through to its end: the track
+// with its walls and bonus soldiers, then the arena's 120 zombies.
 //
 // Each iteration is one run in a fresh world on a fresh data folder (the
 // set-up is untimed); every World::Frame of it is timed alone, and the
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,7 +160,8 @@ void PlayOneRun(const fs::path& dir, int grade, RunFigures& out) {
 }
 
 void BM_HeaviestLevelRun(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / "hm-bench-level-run";
+    // The process id keeps two runs at once (a profiler beside a plain run) off each other's saves.
+    const fs::path dir = fs::temp_directory_path() / ("hm-bench-level-run-" + std::to_string(::getpid()));
     std::vector<double> wall, cpu;
     double loop = 0.0, game = 0.0, frames = 0.0, won = 0.0, killed = 0.0, squad = 0.0, runs = 0.0;
     for (auto _ : state) {

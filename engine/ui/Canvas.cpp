@@ -23,13 +23,6 @@ void CollectGraphics(GameObject& go, std::vector<Graphic*>& out) {
     for (Transform* child : go.transform().children()) CollectGraphics(child->gameObject(), out);
 }
 
-void KeepPositions(GameObject& go) {
-    for (Transform* child : go.transform().children()) {
-        if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) rt->KeepAnchoredPosition();
-        KeepPositions(child->gameObject());
-    }
-}
-
 }  // namespace
 
 void Canvas::SetReferenceResolution(const Vector2& r) {
@@ -79,7 +72,7 @@ void Canvas::UpdateLayout() {
         t.SetRotation(IdentityRotation());
         t.SetPosition(Vector3(screen * 0.5f, 0.0f));
     }
-    KeepPositions(gameObject());
+    RectTransform::KeepAnchoredPositionsBelow(*this);
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {

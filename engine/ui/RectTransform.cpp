@@ -16,6 +16,11 @@ Canvas* RootCanvasOn(const GameObject& go) {
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
+Rect CanvasRect(const Canvas& c) {
+    const Vector2 s = c.size();
+    return Rect{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
 // Rect of the interface parent in its own local space; false when there is none.
 bool ParentLocalRect(const Transform& t, Rect& out) {
     const Transform* p = t.parent();
@@ -25,11 +30,28 @@ bool ParentLocalRect(const Transform& t, Rect& out) {
         return true;
     }
     if (const Canvas* c = RootCanvasOn(p->gameObject())) {
-        const Vector2 s = c->size();
-        out = Rect{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+        out = CanvasRect(*c);
         return true;
     }
     return false;
+}
+
+// Keeps the elements below `go`, which is under a canvas or is its object,
+// at their anchored positions; `go`'s children take `rect` for their
+// parent's (none when null). Below a canvas no object is a root canvas, so
+// an object's rect is its element's, or none.
+void KeepBelow(const GameObject& go, const Rect* rect) {
+    for (const Transform* child : go.transform().children()) {
+        const GameObject& c = child->gameObject();
+        RectTransform* element = c.GetComponent<RectTransform>();
+        if (!element) {
+            KeepBelow(c, nullptr);
+            continue;
+        }
+        element->KeepAnchoredPosition(rect);
+        const Rect own = element->SizedIn(rect);
+        KeepBelow(c, &own);
+    }
 }
 
 // The canvas at the top of the interface `t` belongs to, or null.
@@ -67,9 +89,13 @@ Vector2 RectTransform::ParentSize() const {
 
 Vector2 RectTransform::AnchorReference() const {
     Rect pr;
-    if (!ParentLocalRect(transform(), pr)) return Vector2(0.0f);
+    return AnchorReferenceIn(ParentLocalRect(transform(), pr) ? &pr : nullptr);
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect* parent) const {
+    if (!parent) return Vector2(0.0f);
     const Vector2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-    return pr.min() + pr.size() * anchor;
+    return parent->min() + parent->size() * anchor;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -85,7 +111,12 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
 }
 
 void RectTransform::KeepAnchoredPosition() {
-    const Vector2 ref = AnchorReference();
+    Rect pr;
+    KeepAnchoredPosition(ParentLocalRect(transform(), pr) ? &pr : nullptr);
+}
+
+void RectTransform::KeepAnchoredPosition(const Rect* parent) {
+    const Vector2 ref = AnchorReferenceIn(parent);
     if (hasReference_ && ref != lastReference_) {
         const Vector3 lp = transform().localPosition();
         transform().SetLocalPosition(Vector3(Vector2(lp) + ref - lastReference_, lp.z));
@@ -95,15 +126,36 @@ void RectTransform::KeepAnchoredPosition() {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size;
-    Vector2 pivot = pivot_;
+    Rect pr;
+    const bool hasParent = ParentLocalRect(transform(), pr);
+    return RectIn(hasParent ? &pr : nullptr);
+}
+
+Rect RectTransform::RectIn(const Rect* parent) const {
     if (const Canvas* c = RootCanvasOn(gameObject())) {
-        size = c->size();
-        pivot = Vector2(0.5f);
-    } else {
-        size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+        const Vector2 size = c->size();
+        return Rect{-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
-    return Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return SizedIn(parent);
+}
+
+Rect RectTransform::SizedIn(const Rect* parent) const {
+    const Vector2 size = (parent ? parent->size() : Vector2(0.0f)) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::KeepAnchoredPositionsBelow(const Canvas& canvas) {
+    // The canvas object's own rect as its children see it, worked out in full once.
+    const GameObject& root = canvas.gameObject();
+    Rect own;
+    bool has = true;
+    if (const RectTransform* element = root.GetComponent<RectTransform>())
+        own = element->rect();
+    else if (const Canvas* c = RootCanvasOn(root))
+        own = CanvasRect(*c);
+    else
+        has = false;
+    KeepBelow(root, has ? &own : nullptr);
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

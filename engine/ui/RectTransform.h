@@ -16,6 +16,8 @@
 
 namespace engine::ui {
 
+class Canvas;
+
 struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;  // x, y: the min corner
     Vector2 min() const { return {x, y}; }
@@ -49,6 +51,11 @@ public:
 
     // Own rect in local space (canvas units, relative to the pivot).
     Rect rect() const;
+    // The same, given the rect the element takes for its parent's (its
+    // parent's own, or the canvas's; null when it has no interface parent).
+    Rect RectIn(const Rect* parent) const;
+    // RectIn of an element known not to be a canvas root (one below a canvas).
+    Rect SizedIn(const Rect* parent) const;
     // The four corners in screen pixels (the canvas plane in world space):
     // bottom-left, top-left, top-right, bottom-right.
     void GetScreenCorners(Vector3 out[4]) const;
@@ -68,11 +75,18 @@ public:
     // Moves the element with its anchor reference point when the parent's
     // rect changed since the last layout (Canvas::UpdateLayout runs it top-down).
     void KeepAnchoredPosition();
+    // The same with the parent's rect known (as for RectIn).
+    void KeepAnchoredPosition(const Rect* parent);
+    // KeepAnchoredPosition for every element below the canvas, top-down, in
+    // one walk: each rect is worked out once from its parent's, not again
+    // from the canvas for every element under it.
+    static void KeepAnchoredPositionsBelow(const Canvas& canvas);
 
 private:
     friend class Canvas;
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;  // in parent local space, relative to the parent's pivot
+    Vector2 AnchorReferenceIn(const Rect* parent) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
