@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/Zombie.h"
@@ -36,6 +37,16 @@ constexpr int kRifleSoundFrames = 8;      // more than this many frames between 
 constexpr float kWallDamage = 500.0f;
 constexpr float kWallAhead = 1.0f;
 constexpr float kAuraLevels = 15.0f;
+constexpr float kPointBlankClearance = 0.1f;  // a point-blank shot starts this far outside its target
+
+// The radius of a unit's body in the world, 0 when it has no round one.
+float BodyRadius(const Actor& unit) {
+    const engine::Collider* c = unit.Coll();
+    float r = 0.0f;
+    if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) r = capsule->radius();
+    else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) r = sphere->radius();
+    return r * unit.transform().lossyScale().x;
+}
 
 Joy* Joystick() {
     const GameUI* ui = GameUI::Instance().Get();
@@ -272,8 +283,23 @@ void Soldier::Attack() {
     SpawnShot();
 }
 
+Vector3 Soldier::ShotOrigin() const {
+    // A target nearer than the muzzle (one that has walked into the squad)
+    // would have the bullet start beyond it and fly away: start it short of
+    // the target instead, on the line of fire, so its first step runs into it.
+    const Vector3 muzzleAt = MuzzlePosition();
+    const Actor* t = target.Get();
+    if (!t) return muzzleAt;
+    const Vector3 here = transform().position();
+    const Vector3 there = t->transform().position();
+    const auto flatDistance = [&](const Vector3& p) { return glm::length(Vector3(p.x - here.x, 0.0f, p.z - here.z)); };
+    if (flatDistance(there) >= flatDistance(muzzleAt)) return muzzleAt;
+    const Vector3 back = Flat(transform().forward()) * (BodyRadius(*t) + kPointBlankClearance);
+    return Vector3(there.x - back.x, muzzleAt.y, there.z - back.z);
+}
+
 void Soldier::SpawnShot() {
-    Oskvane::GameKit::Effect* fx = EffectSpawner::SpawnEffect(fireEffect, MuzzlePosition(), transform().rotation());
+    Oskvane::GameKit::Effect* fx = EffectSpawner::SpawnEffect(fireEffect, ShotOrigin(), transform().rotation());
     if (!fx) return;  // refused at the cap: no bullet for this shot
     if (Projectile* bullet = fx->gameObject().GetComponentInChildren<Projectile>()) bullet->Set(damage);
 }

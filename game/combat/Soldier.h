@@ -118,6 +118,7 @@ private:
     bool SideBlocked(float direction) const;
     void TurnTowards(const engine::Vector3& direction);
     void SpawnShot();
+    engine::Vector3 ShotOrigin() const;
     static const engine::MaterialPtr& GrayMaterial();
 
     static inline engine::MaterialPtr grayMaterial;

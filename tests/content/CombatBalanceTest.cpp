@@ -61,3 +61,25 @@ TEST_F(ArenaFight, FourRecruitsBeatTheFirstBossAndItsTwelve) {
     EXPECT_TRUE(o.won);
     EXPECT_GE(o.soldiersLeft, 2u);
 }
+
+// A zombie the crowd has pushed into the squad stands nearer than the
+// muzzle: the shot must still meet it, not start beyond it and fly away.
+TEST_F(ArenaFight, AZombieStandingOnASoldierIsShotDown) {
+    LoadProgress(0, 0);
+    Random::InitState(3);
+    arena_stage::BuildGround(world);
+    arena_stage::PlaceSquad(world, {5});
+    const Soldier* soldier = Soldier::TakenSoldiers().front();
+    for (const float ahead : {0.0f, 0.05f, 0.3f}) {
+        GameObject* go = arena_stage::Place(world, ZombieTemplate("Walker"), soldier->transform().position() + Vector3(0.0f, 0.0f, ahead));
+        ASSERT_NE(go, nullptr);
+        Handle<Zombie> zombie(go->GetComponent<Zombie>());
+        GameController::StartGame();
+        arena_stage::StageDriver::SetFightStage(true);
+        for (int f = 0; f < 5 * 60 && zombie.Get() && !zombie->Dead(); ++f) {
+            if (NavMeshAgent* agent = go->GetComponent<NavMeshAgent>()) agent->Warp(soldier->transform().position() + Vector3(0.0f, 0.0f, ahead));
+            Frames(1);
+        }
+        EXPECT_TRUE(!zombie.Get() || zombie->Dead()) << "a zombie " << ahead << " ahead of the soldier survived";
+    }
+}
