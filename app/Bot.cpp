@@ -153,7 +153,11 @@ Obstacle Describe(const Harrowmere::Wall& wall) {
     const auto* slider = dynamic_cast<const Harrowmere::MovingWall*>(&wall);
     const bool spins = wall.gameObject().GetComponentInParent<Harrowmere::RotatingWall>() != nullptr;
     if (spins) {
-        const float r = glm::length(Vector2((maxX - minX) * 0.5f, half.z * 2.0f));
+        // The box turns about its own centre: its far corner's reach, whatever the angle now
+        // (the extent at this moment had an edge-on wall shrink to a sliver, and the plan
+        // swung towards it and back as it turned).
+        const Vector3 scale = t.lossyScale();
+        const float r = glm::length(Vector2(half.x * scale.x, half.z * scale.z));
         minX = centre.x - r;
         maxX = centre.x + r;
     }
