@@ -65,7 +65,7 @@ inline constexpr float kArenaAfterEnd = 10.0f;  // anchor z = LevelLength + this
 inline constexpr float kBossAfterEnd = 7.0f;
 // The range's boss hit points, before the level's scaling: it takes a grade-9
 // squad several seconds, so its bar can be watched.
-inline constexpr float kBossHP = 4000.0f;
+inline constexpr float kBossHP = 4800.0f;
 // Kinds in the folder "Zombies"; one is drawn per zombie (walkers twice as often).
 inline constexpr const char* kArenaZombies[] = {"Walker", "Walker", "Runner", "Brute"};
 inline constexpr const char* kBoss = "Boss";

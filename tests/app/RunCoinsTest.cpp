@@ -158,4 +158,4 @@ TEST_P(RunCoinsCase, EveryCoinIsAWallsStartingHitPointsAZombiesCoinsOrTheWinRewa
 }
 
 INSTANTIATE_TEST_SUITE_P(WonAndLost, RunCoinsCase,
-                         ::testing::Values(Case{7, 3, 6, true, 4, 40}, Case{13, 3, 3, false, 1, 1}));
+                         ::testing::Values(Case{7, 3, 6, true, 4, 40}, Case{13, 1, 2, false, 1, 1}));
