@@ -116,9 +116,11 @@ private:
 
 // Frame-time figures of the run, for --stats.
 struct FrameStats {
-    std::vector<double> cpu, gpu, wall, render, swap;
+    std::vector<double> cpu, gpu, wall, render, swap, scale;
 
     void Add(engine::desktop::GlRenderer& renderer, double wallMs, double swapMs) {
+        // The scene's resolution the frame was drawn at, as the performance scaler set it.
+        scale.push_back(engine::ScalableBufferManager::widthScaleFactor());
         swap.push_back(swapMs);
         render.push_back(renderer.lastRenderMs());
         cpu.push_back(renderer.lastCpuMs());
@@ -128,10 +130,11 @@ struct FrameStats {
     void Print(long long rendered, const engine::desktop::GlRenderer& renderer) const {
         std::printf("{\"framesRendered\":%lld,\"cpuMedianMs\":%.3f,\"cpuP95Ms\":%.3f,\"gpuMedianMs\":%.3f,"
                     "\"gpuP95Ms\":%.3f,\"frameMedianMs\":%.3f,\"frameP95Ms\":%.3f,\"renderMedianMs\":%.3f,"
-                    "\"swapMedianMs\":%.3f,\"gpuTimer\":%s,"
+                    "\"swapMedianMs\":%.3f,\"sceneScaleMedian\":%.3f,\"gpuTimer\":%s,"
                     "\"renderer\":\"%s\",\"tier\":%d,\"peakRssKb\":%ld}\n",
                     rendered, Percentile(cpu, 0.5), Percentile(cpu, 0.95), Percentile(gpu, 0.5), Percentile(gpu, 0.95),
                     Percentile(wall, 0.5), Percentile(wall, 0.95), Percentile(render, 0.5), Percentile(swap, 0.5),
+                    Percentile(scale, 0.5),
                     renderer.hasGpuTimer() ? "true" : "false", renderer.rendererName().c_str(),
                     engine::Graphics::activeTier(), engine::ProcessMemory::ProcessPeakKb());
     }

@@ -93,8 +93,20 @@ public:
     PhysicsWorld::Impl* impl = nullptr;
 };
 
+// Contacts are found by the near callback's own overlap tests, so Bullet's
+// manifolds and collision algorithms are never made: their pools, 4096 of
+// each by default and written through when built (some 4 MB), shrink to one.
+namespace {
+btDefaultCollisionConstructionInfo UnusedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{UnusedPools()};
     ContactDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};

@@ -91,15 +91,13 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
         }
     }
     // White glyphs whose coverage is their alpha, rows flipped (row 0 at the bottom).
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4);
-    for (int y = 0; y < kAtlasSize; ++y) {
-        const unsigned char* from = &alpha[static_cast<size_t>(y) * kAtlasSize];
-        std::uint8_t* to = &rgba[static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize * 4];
-        for (int x = 0; x < kAtlasSize; ++x, to += 4) to[0] = to[1] = to[2] = 255, to[3] = from[x];
-    }
-    auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, "FontAtlas");
+    std::vector<std::uint8_t> flipped(alpha.size());
+    for (int y = 0; y < kAtlasSize; ++y)
+        std::copy_n(&alpha[static_cast<size_t>(y) * kAtlasSize], kAtlasSize,
+                    &flipped[static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize]);
+    auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, "FontAtlas", Texture2D::Format::Alpha8);
     atlas->SetWrap(Texture2D::Wrap::Clamp);
-    atlas->SetPixels(std::move(rgba));
+    atlas->SetPixels(std::move(flipped));
     font->atlas_ = std::move(atlas);
     return font;
 }

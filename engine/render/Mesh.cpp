@@ -119,13 +119,13 @@ std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type) {
         break;
     case PrimitiveType::Sphere:
         name = "Sphere";
-        BuildSphere(b, 0.5f, 0.0f, -kPi / 2, kPi / 2, 20, 12);
+        BuildSphere(b, 0.5f, 0.0f, -kPi / 2, kPi / 2, 12, 8);
         break;
     case PrimitiveType::Capsule:
         name = "Capsule";
-        BuildSphere(b, 0.5f, 0.5f, 0.0f, kPi / 2, 16, 5);
-        BuildTube(b, 0.5f, -0.5f, 0.5f, 16);
-        BuildSphere(b, 0.5f, -0.5f, -kPi / 2, 0.0f, 16, 5);
+        BuildSphere(b, 0.5f, 0.5f, 0.0f, kPi / 2, 12, 3);
+        BuildTube(b, 0.5f, -0.5f, 0.5f, 12);
+        BuildSphere(b, 0.5f, -0.5f, -kPi / 2, 0.0f, 12, 3);
         break;
     case PrimitiveType::Cylinder:
         name = "Cylinder";

@@ -9,31 +9,38 @@ namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, std::string name)
-    : name_(std::move(name)), width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
+Texture2D::Texture2D(int width, int height, std::string name, Format format)
+    : name_(std::move(name)), width_(std::max(width, 1)), height_(std::max(height, 1)), format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * (format == Format::Alpha8 ? 1 : 4), 255) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    if (format_ == Format::Alpha8) return {1.0f, 1.0f, 1.0f, pixels_[at] / 255.0f};
+    const std::uint8_t* p = &pixels_[at * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Texture2D::SetPixels(std::vector<std::uint8_t> rgba) {
-    if (rgba.size() != pixels_.size()) return;
-    pixels_ = std::move(rgba);
+void Texture2D::SetPixels(std::vector<std::uint8_t> pixels) {
+    if (pixels.size() != pixels_.size()) return;
+    pixels_ = std::move(pixels);
     ++version_;
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    ++version_;
+    if (format_ == Format::Alpha8) {
+        pixels_[at] = ToByte(c.a);
+        return;
+    }
+    std::uint8_t* p = &pixels_[at * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
-    ++version_;
 }
 
 void Texture2D::Fill(const Color& c) {

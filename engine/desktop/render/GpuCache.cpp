@@ -56,7 +56,7 @@ GLuint GpuCache::Texture(const std::shared_ptr<Texture2D>& t) {
     g.version = tex->version();
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+    Upload(*tex);
     const GLint filter = tex->filter() == Texture2D::Filter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = tex->wrap() == Texture2D::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -64,6 +64,15 @@ GLuint GpuCache::Texture(const std::shared_ptr<Texture2D>& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return g.id;
+}
+
+// Alpha8 goes up as one red channel that the sampler reads as white with that alpha.
+void GpuCache::Upload(const Texture2D& tex) {
+    const bool alpha = tex.format() == Texture2D::Format::Alpha8;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex.width(), tex.height(), 0, alpha ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex.pixels().data());
+    const GLint whiteAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED}, asIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alpha ? whiteAlpha : asIs);
 }
 
 GLuint GpuCache::Find(const Texture2D* texture) const {

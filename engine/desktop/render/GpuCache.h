@@ -46,6 +46,7 @@ private:
         GLuint id = 0;
     };
     static void Delete(const GpuMesh& m);
+    static void Upload(const Texture2D& texture);
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;

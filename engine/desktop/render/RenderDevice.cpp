@@ -47,14 +47,14 @@ bool RenderDevice::Build(std::string& error) {
 }
 
 void RenderDevice::EnsureSceneTarget(int w, int h) {
-    if (sceneFbo && w == sceneWidth && h == sceneHeight) return;
+    if (sceneFbo && w == targetWidth && h == targetHeight) return;
     if (!sceneFbo) {
         glGenFramebuffers(1, &sceneFbo);
         glGenTextures(1, &sceneColor);
         glGenRenderbuffers(1, &sceneDepth);
     }
-    sceneWidth = w;
-    sceneHeight = h;
+    targetWidth = w;
+    targetHeight = h;
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

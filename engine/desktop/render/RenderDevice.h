@@ -23,7 +23,7 @@ struct RenderDevice {
     GLuint instanceBuffer = 0;
     GLuint streamVao = 0, streamVbo = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    int sceneWidth = 0, sceneHeight = 0;
+    int targetWidth = 0, targetHeight = 0;  // the scene buffer's storage: the window's size
 
     RenderDevice() = default;
     ~RenderDevice();
@@ -32,8 +32,10 @@ struct RenderDevice {
 
     // False (with `error`) when a program fails to build.
     bool Build(std::string& error);
-    // (Re)allocates the scene buffer when its size changes.
-    void EnsureSceneTarget(int width, int height);
+    // (Re)allocates the scene buffer when the window's size changes. The
+    // dynamic resolution draws into its lower-left corner, so a change of
+    // scale allocates nothing.
+    void EnsureSceneTarget(int windowWidth, int windowHeight);
     // Streams vertices into the shared buffer: position (3D or 2D) 0, uv 1, colour 2.
     void Stream(const std::vector<QuadVertex>& vertices, bool threeD);
     // The frame's camera, light and fog for every world program.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "content/Showcase.h"
@@ -27,22 +29,33 @@ class ShowcaseScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!HasXvfbRun()) return;
+        exitCode_ = Shoot("", picture_, log_);
+        // Frames of 33 ms make the performance scaler draw the scene at its lowest scale.
+        scaledExitCode_ = Shoot("--frame-time 0.0333 --stats", scaled_, scaledLog_);
+    }
+    static int Shoot(const std::string& extra, Picture& picture, std::string& log) {
         const auto dir = std::filesystem::temp_directory_path() / ("harrowmere-shot-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string png = (dir / "showcase.png").string();
-        exitCode_ = RunUnderXvfb(HARROWMERE_EXE,
-                                 "--scene Showcase --frames 10 --width " + std::to_string(kWidth) + " --height " +
-                                     std::to_string(kHeight) + " --data-dir '" + (dir / "data").string() + "' --screenshot '" +
-                                     png + "'",
-                                 dir / "log.txt");
-        picture_ = Picture::Load(png);
+        const int code = RunUnderXvfb(HARROWMERE_EXE,
+                                      "--scene Showcase --frames 10 " + extra + " --width " + std::to_string(kWidth) +
+                                          " --height " + std::to_string(kHeight) + " --data-dir '" + (dir / "data").string() +
+                                          "' --screenshot '" + png + "'",
+                                      dir / "log.txt");
+        picture = Picture::Load(png);
+        std::ifstream in(dir / "log.txt");
+        log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         std::filesystem::remove_all(dir);
+        return code;
     }
     void SetUp() override {
         if (!HasXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb); the picture test needs it";
-        ASSERT_EQ(exitCode_, 0) << "harrowmere --screenshot failed";
-        ASSERT_EQ(picture_.w, kWidth);
-        ASSERT_EQ(picture_.h, kHeight);
+        ASSERT_EQ(exitCode_, 0) << "harrowmere --screenshot failed: " << log_;
+        ASSERT_EQ(scaledExitCode_, 0) << "harrowmere --screenshot --frame-time failed: " << scaledLog_;
+        for (const Picture* p : {&picture_, &scaled_}) {
+            ASSERT_EQ(p->w, kWidth);
+            ASSERT_EQ(p->h, kHeight);
+        }
         Input::Reset();
         Input::SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
         Harrowmere::Content::RegisterShowcase(world_);
@@ -56,34 +69,43 @@ protected:
         return go ? go->GetComponent<ui::RectTransform>()->ScreenRect() : ui::Rect{};
     }
 
-    static inline int exitCode_ = -1;
-    static inline Picture picture_;
+    static inline int exitCode_ = -1, scaledExitCode_ = -1;
+    static inline Picture picture_, scaled_;  // the scene at full resolution, and scaled down
+    static inline std::string log_, scaledLog_;
     World world_;
 };
 
+// The scaled scene is stretched over the whole window, so objects stand where
+// they do at full resolution.
 TEST_F(ShowcaseScreenshot, SceneObjectsAppearWhereTheCameraPutsThem) {
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
-    // The red wall's face, a little below its centre (the number sits in the middle).
-    const Vector3 p = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(0.6f, -0.6f, -0.26f));
-    const Color wall = picture_.At(p.x, p.y);
-    EXPECT_GT(wall.r, 0.55f) << Describe(wall);
-    EXPECT_LT(wall.g, 0.35f) << Describe(wall);
-    EXPECT_LT(wall.b, 0.35f) << Describe(wall);
+    for (const Picture* shot : {&picture_, &scaled_}) {
+        SCOPED_TRACE(shot == &scaled_ ? "scaled" : "full resolution");
+        const Picture& picture = *shot;
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        // The red wall's face, a little below its centre (the number sits in the middle).
+        const Vector3 p = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(0.6f, -0.6f, -0.26f));
+        const Color wall = picture.At(p.x, p.y);
+        EXPECT_GT(wall.r, 0.55f) << Describe(wall);
+        EXPECT_LT(wall.g, 0.35f) << Describe(wall);
+        EXPECT_LT(wall.b, 0.35f) << Describe(wall);
 
-    // The wall's hit points, a white text mesh across the middle of its face.
-    const Vector3 left = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(-0.8f, 0.0f, -0.26f));
-    const Vector3 right = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(0.8f, 0.0f, -0.26f));
-    int white = 0;
-    for (float x = left.x; x <= right.x; x += 1.0f) {
-        const Color c = picture_.At(x, left.y);
-        if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++white;
+        // The wall's hit points, a white text mesh across the middle of its face
+        // (softened by the scaling: light where the wall is dark in green and blue).
+        const Vector3 left = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(-0.8f, 0.0f, -0.26f));
+        const Vector3 right = cam->WorldToScreenPoint(sc::kRedWallCentre + Vector3(0.8f, 0.0f, -0.26f));
+        int white = 0;
+        for (float x = left.x; x <= right.x; x += 1.0f) {
+            const Color c = picture.At(x, left.y);
+            if (c.r > 0.8f && c.g > 0.6f && c.b > 0.6f) ++white;
+        }
+        EXPECT_GT(white, 4) << "no text on the wall";
+
+        // Straight up at the top of the picture, below the panel: fog-coloured sky.
+        const Color sky = picture.At(kWidth * 0.5f, RectOf("Panel").y - 8.0f);
+        EXPECT_TRUE(Near(sky, sc::kSky, 0.12f)) << Describe(sky);
     }
-    EXPECT_GT(white, 4) << "no text on the wall";
-
-    // Straight up at the top of the picture, below the panel: fog-coloured sky.
-    const Color sky = picture_.At(kWidth * 0.5f, RectOf("Panel").y - 8.0f);
-    EXPECT_TRUE(Near(sky, sc::kSky, 0.12f)) << Describe(sky);
+    EXPECT_NE(scaledLog_.find("\"sceneScaleMedian\":0.600"), std::string::npos) << scaledLog_;
 }
 
 TEST_F(ShowcaseScreenshot, InterfaceElementsAreDrawnAtFullResolution) {

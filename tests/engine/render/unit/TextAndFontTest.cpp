@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -64,4 +65,37 @@ TEST(Font, CoversTheScriptsOfTheGamesLanguages) {
         EXPECT_NE(g[0].uvMin, fallback[0].uvMin) << letter << " shows as '?'";
     }
     EXPECT_EQ(font->Layout("\xE4\xB8\xAD")[0].uvMin, fallback[0].uvMin);  // a CJK ideograph
+}
+
+TEST(Texture2D, Alpha8ReadsAsWhiteWithItsAlpha) {
+    Texture2D t(2, 1, "A", Texture2D::Format::Alpha8);
+    EXPECT_EQ(t.pixels().size(), 2u);
+    t.SetPixel(1, 0, {0.2f, 0.4f, 0.6f, 0.5f});
+    const Color c = t.GetPixel(1, 0);
+    EXPECT_EQ(c.r, 1.0f);
+    EXPECT_EQ(c.b, 1.0f);
+    EXPECT_NEAR(c.a, 0.5f, 1.0f / 255);
+    t.SetPixels(std::vector<std::uint8_t>(8, 0));  // an RGBA-sized image is refused
+    EXPECT_NEAR(t.GetPixel(1, 0).a, 0.5f, 1.0f / 255);
+    t.SetPixels({0, 255});
+    EXPECT_EQ(t.GetPixel(1, 0).a, 1.0f);
+}
+
+// The atlas is uploaded with v up: under a glyph's rectangle there is ink,
+// and the rows are not mirrored (the top of 'T' is its widest row).
+TEST(Font, AtlasHoldsEachGlyphAsCoverage) {
+    const std::shared_ptr<Font> font = Font::Default();
+    if (!font) GTEST_SKIP() << "fonts-dejavu-core is not installed (" << Font::kDefaultPath << ")";
+    const Texture2D& atlas = *font->atlas();
+    ASSERT_EQ(atlas.format(), Texture2D::Format::Alpha8);
+    const GlyphQuad g = font->Layout("T").at(0);
+    const int x0 = static_cast<int>(g.uvMin.x * atlas.width()), x1 = static_cast<int>(g.uvMax.x * atlas.width());
+    const int y0 = static_cast<int>(g.uvMin.y * atlas.height()), y1 = static_cast<int>(g.uvMax.y * atlas.height());
+    const auto inked = [&](int y) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += atlas.GetPixel(x, y).a > 0.5f;
+        return n;
+    };
+    EXPECT_GT(inked(y1 - 2), 3 * inked(y0 + 2));
+    EXPECT_GT(inked(y0 + 2), 0);
 }
