@@ -24,6 +24,7 @@
 #include "content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Platform.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/Soldier.h"
@@ -136,6 +137,40 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+// How deep the horde's bodies sink into each other, the crowd's measure of
+// "zombies do not walk through each other": for each zombie its deepest
+// overlap with another, as a share of their two radii; the mean and the
+// 95th percentile over the horde.
+struct Overlap {
+    double mean = 0.0, p95 = 0.0;
+};
+Overlap HordeOverlap() {
+    struct Body {
+        Vector3 at;
+        float radius;
+    };
+    std::vector<Body> bodies;
+    for (const Zombie* z : Zombie::Zombies())
+        if (const NavMeshAgent* a = z->agent.Get(); a && !z->Dead())
+            bodies.push_back({z->transform().position(), a->radius()});
+    std::vector<double> deepest;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        double d = 0.0;
+        for (size_t j = 0; j < bodies.size(); ++j) {
+            if (i == j) continue;
+            const float reach = bodies[i].radius + bodies[j].radius;
+            const float apart = glm::length(Vector2(bodies[i].at.x - bodies[j].at.x, bodies[i].at.z - bodies[j].at.z));
+            d = std::max(d, static_cast<double>(std::max(reach - apart, 0.0f) / reach));
+        }
+        deepest.push_back(d);
+    }
+    if (deepest.empty()) return {};
+    double sum = 0.0;
+    for (const double d : deepest) sum += d;
+    return {sum / static_cast<double>(deepest.size()), Percentile(deepest, 0.95)};
+}
+
+
 // The progress file is rewritten at every kill (each coin change saves at
 // once); `folder` says where it lives.
 void RunFight(benchmark::State& state, const std::filesystem::path& folder) {
@@ -145,7 +180,7 @@ void RunFight(benchmark::State& state, const std::filesystem::path& folder) {
     Platform::SetPersistentDataPath(dir.string());
 
     std::vector<double> frames, cpu;
-    double bullets = 0.0, effects = 0.0, zombies = 0.0, squad = 0.0, kills = 0.0;
+    double bullets = 0.0, effects = 0.0, zombies = 0.0, squad = 0.0, kills = 0.0, overlap = 0.0, overlapP95 = 0.0;
     auto fight = std::make_unique<Fight>();
     int inFight = 0;
     for (auto _ : state) {
@@ -165,6 +200,9 @@ void RunFight(benchmark::State& state, const std::filesystem::path& folder) {
             effects += GameKit::EffectSpawner::EffectsCounts;
             zombies += static_cast<double>(Zombie::Zombies().size());
             squad += static_cast<double>(Soldier::TakenSoldiers().size());
+            const Overlap o = HordeOverlap();
+            overlap += o.mean;
+            overlapP95 += o.p95;
         }
     }
     kills += fight->replaced;
@@ -178,6 +216,8 @@ void RunFight(benchmark::State& state, const std::filesystem::path& folder) {
     state.counters["effects"] = effects / samples;
     state.counters["zombies"] = zombies / samples;
     state.counters["squad"] = squad / samples;
+    state.counters["overlap_pct"] = 100.0 * overlap / samples;
+    state.counters["overlap_p95_pct"] = 100.0 * overlapP95 / samples;
     state.counters["kills_per_s"] = kills / (static_cast<double>(frames.size()) * kDt);
     Platform::SetPersistentDataPath("");
     std::filesystem::remove_all(dir);

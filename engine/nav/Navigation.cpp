@@ -28,6 +28,10 @@ constexpr float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
 // An agent with no stopping distance counts as arrived this close.
 constexpr float kArriveDistance = 0.05f;
 constexpr unsigned short kWalkFlag = 1;
+// The longest an agent waits for its next step: between one and two frames
+// at 50 or 60 frames a second, so that there each half of the crowd steps
+// every other frame, and in slower frames both do.
+constexpr float kMaxCrowdWait = 1.0f / 40.0f;
 
 struct Obstacle {
     Vector3 corners[4];
@@ -208,9 +212,18 @@ struct Navigation::Impl {
     dtCrowd* crowd = nullptr;
     int capacity = kInitialCapacity;
     float crowdRadius = 0.0f;
+    // Frame time since each half of the crowd (agents by the parity of their
+    // slot) last stepped, and the half whose turn it is.
+    float since[2] = {0.0f, 0.0f};
+    int turn = 0;
+    struct Held {
+        dtCrowdAgent* agent;
+        float npos[3];
+    };
+    std::vector<Held> held;  // StepHalf's reused scratch list
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;   // enabled, in enabling order
-    std::vector<NavMeshAgent*> moved;    // UpdateAgents' reused scratch list
+    std::vector<NavMeshAgent*> moved;    // ReseatMoved's reused scratch list
     std::vector<NavMeshAgent*> byIndex;  // crowd slot -> agent
 
     Impl() {
@@ -445,7 +458,11 @@ static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
-    p.separationWeight = 2.0f;
+    // Each half of the crowd steps on its own (see OnUpdate), so a pair
+    // across the halves is pushed apart by one of them at a time; a firmer
+    // separation keeps a pressing horde as loosely packed as a crowd stepped
+    // whole every frame with weight 2.
+    p.separationWeight = 3.0f;
     p.queryFilterType = 0;
     return p;
 }
@@ -518,6 +535,12 @@ void Navigation::StopAgent(NavMeshAgent& a) {
     im.crowd->resetMoveTarget(a.crowdIndex_);
     dtCrowdAgent* ag = im.crowd->getEditableAgent(a.crowdIndex_);
     for (float* v : {ag->vel, ag->nvel, ag->dvel}) v[0] = v[1] = v[2] = 0.0f;
+    // It stands where its object is, which between two steps is ahead of the
+    // crowd's position (the next step keeps it on the mesh).
+    if (const Vector3 shown = a.transform().position(); shown == a.written_) {
+        ag->npos[0] = shown.x;
+        ag->npos[2] = shown.z;
+    }
 }
 
 float Navigation::RemainingDistance(const NavMeshAgent& a) const {
@@ -549,24 +572,75 @@ bool Navigation::PathPending(const NavMeshAgent& a) const {
            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-void Navigation::OnUpdate() { UpdateAgents(world_.time().deltaTime); }
+// The frame steps the crowd's two halves in turn, so that at 50 or 60
+// frames a second each agent steps every other frame by both frames' time:
+// the neighbour queries, avoidance sampling and corridor upkeep that are
+// most of a swarm's frame cost per step, not per second. In a frame between
+// its steps an agent's object goes on along the agent's velocity.
+void Navigation::OnUpdate() {
+    Impl& im = *impl_;
+    const float dt = world_.time().deltaTime;
+    if (!im.crowd || !(dt > 0.0f)) return;
+    ReseatMoved();
+    im.since[0] += dt;
+    im.since[1] += dt;
+    const int half = im.turn;
+    im.turn ^= 1;
+    StepHalf(half);
+    if (im.since[half ^ 1] >= kMaxCrowdWait) StepHalf(half ^ 1);
+    WriteBack(dt);
+}
 
 void Navigation::UpdateAgents(float dt) {
     Impl& im = *impl_;
     if (!im.crowd || !(dt > 0.0f)) return;
-    // Objects moved by someone else take their agents along.
+    ReseatMoved();
+    StepCrowd(dt);
+    im.since[0] = im.since[1] = 0.0f;
+    WriteBack(dt);
+}
+
+// Objects moved by someone else take their agents along.
+void Navigation::ReseatMoved() {
+    Impl& im = *impl_;
     // Placing may reseat agents, so the list is walked from a copy (kept, not reallocated each frame).
     im.moved.clear();
     for (NavMeshAgent* a : im.agents)
         if (a->crowdIndex_ >= 0 && a->transform().position() != a->written_) im.moved.push_back(a);
     for (NavMeshAgent* a : im.moved) PlaceAgent(*a, a->transform().position());
+}
 
+// Steps one half of the crowd by the time since its last step. The other
+// half is held out of the step (the crowd moves only walking agents) and
+// stands in the way where its objects are now.
+void Navigation::StepHalf(int half) {
+    Impl& im = *impl_;
+    im.held.clear();
+    for (const NavMeshAgent* a : im.agents) {
+        if (a->crowdIndex_ < 0 || a->crowdIndex_ % 2 == half) continue;
+        dtCrowdAgent* ag = im.crowd->getEditableAgent(a->crowdIndex_);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        im.held.push_back({ag, {ag->npos[0], ag->npos[1], ag->npos[2]}});
+        ag->state = DT_CROWDAGENT_STATE_OFFMESH;
+        ag->npos[0] += ag->vel[0] * im.since[half ^ 1];
+        ag->npos[2] += ag->vel[2] * im.since[half ^ 1];
+    }
+    StepCrowd(im.since[half]);
+    im.since[half] = 0.0f;
+    for (const Impl::Held& h : im.held) {
+        h.agent->state = DT_CROWDAGENT_STATE_WALKING;
+        std::copy(h.npos, h.npos + 3, h.agent->npos);
+    }
+}
+
+void Navigation::StepCrowd(float dt) {
+    Impl& im = *impl_;
     im.SkipIdleAvoidance();
     im.crowd->update(dt, nullptr);
-
     for (NavMeshAgent* a : im.agents) {
         if (a->crowdIndex_ < 0) continue;
         const dtCrowdAgent* ag = im.crowd->getAgent(a->crowdIndex_);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;  // held out of this step
         if (a->hasDestination_ && !a->arrived_ && !a->stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
             ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
             float left = glm::length(V(ag->cornerVerts) - V(ag->npos));
@@ -582,10 +656,20 @@ void Navigation::UpdateAgents(float dt) {
                 im.crowd->resetMoveTarget(a->crowdIndex_);
             }
         }
-        Transform& t = a->transform();
-        t.SetPosition(V(ag->npos));
-        a->written_ = t.position();
+    }
+}
+
+// Each object stands where its agent is, or will be at this velocity, the
+// time since the agent's last step later, and turns towards its motion by dt.
+void Navigation::WriteBack(float dt) {
+    Impl& im = *impl_;
+    for (NavMeshAgent* a : im.agents) {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ag = im.crowd->getAgent(a->crowdIndex_);
         const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
+        Transform& t = a->transform();
+        t.SetPosition(V(ag->npos) + flat * im.since[a->crowdIndex_ % 2]);
+        a->written_ = t.position();
         if (a->updateRotation && glm::length(flat) > 1e-3f)
             t.SetRotation(RotateTowards(t.rotation(), LookRotation(flat), a->angularSpeed_ * dt));
     }

@@ -9,7 +9,10 @@
 // agent back on the new mesh where it stands and keeps its destination.
 //
 // Agents move in the frame-update phase (WorldSystem::OnUpdate, after every
-// component's Update), by the scaled frame time.
+// component's Update), by the scaled frame time. The crowd's two halves
+// step in turn (both in a frame longer than 1/40 s), each by the time since
+// its last step; in a frame between its steps an object moves on along its
+// agent's velocity.
 #include <memory>
 #include <vector>
 
@@ -52,7 +55,8 @@ public:
     // Corner points of the shortest path on the mesh; false when either end is off it.
     bool CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const;
 
-    // Moves every agent by dt now (the frame does it in OnUpdate; benchmarks and tools call this).
+    // Steps the crowd by dt now, whatever time has passed since its last step
+    // (the frame does it in OnUpdate; benchmarks and tools call this).
     void UpdateAgents(float dt);
     int AgentCount() const;
 
@@ -69,6 +73,10 @@ private:
     float RemainingDistance(const NavMeshAgent& a) const;
     Vector3 Velocity(const NavMeshAgent& a) const;
     bool PathPending(const NavMeshAgent& a) const;
+    void ReseatMoved();
+    void StepHalf(int half);
+    void StepCrowd(float dt);
+    void WriteBack(float dt);
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -142,6 +142,27 @@ TEST_F(Nav, AgentsInACrowdPassEachOther) {
     EXPECT_LT(Flat(b.transform().position(), {0, 0, 14}), 0.3f);
 }
 
+// The crowd's halves step in turn (both in slow frames); every walking
+// object still moves each frame by its speed, not in jerks every other frame.
+TEST_F(Nav, WalkersMoveEveryFrameAtTheirSpeedWhicheverHalfSteps) {
+    NavMeshAgent& a = Agent("a", {3, 0, 12});
+    NavMeshAgent& b = Agent("b", {-3, 0, 12});
+    for (const float dt : {1.0f / 60.0f, 0.05f}) {
+        SCOPED_TRACE(dt);
+        ASSERT_TRUE(a.Warp({3, 0, 12}));
+        ASSERT_TRUE(b.Warp({-3, 0, 12}));
+        ASSERT_TRUE(a.SetDestination({3, 0, 28}));
+        ASSERT_TRUE(b.SetDestination({-3, 0, 28}));
+        for (float t = 0; t < 1.0f; t += dt) world.Frame(dt);  // up to speed
+        for (int frame = 0; frame < 12; ++frame) {
+            const Vector3 wasA = a.transform().position(), wasB = b.transform().position();
+            world.Frame(dt);
+            EXPECT_NEAR(Flat(a.transform().position(), wasA), a.speed() * dt, 0.1f * a.speed() * dt) << frame;
+            EXPECT_NEAR(Flat(b.transform().position(), wasB), b.speed() * dt, 0.1f * b.speed() * dt) << frame;
+        }
+    }
+}
+
 // Agents never sent anywhere skip the avoidance sampling; they still stand in
 // the others' way, and once sent they steer round others again.
 TEST_F(Nav, WaitingAgentsAreObstaclesAndWalkWhenSent) {
