@@ -47,7 +47,7 @@ GameObject& Child(GameObject& parent, const char* name, const Vector3& at) {
     return go;
 }
 
-Wall& AddWall(GameObject& row, Slot kind, float x, const RowSpec& spec, const std::shared_ptr<const Template>& bonus,
+Wall& AddWall(GameObject& row, Slot kind, float x, const RowLayout& layout, const std::shared_ptr<const Template>& bonus,
               const AudioClipPtr& sound) {
     GameObject& go = Child(row, "Wall", {x, 0.0f, kind == Slot::SlideX ? -3.5f : 0.0f});
     go.SetTag(kind == Slot::Standing ? "Wall" : "WallMoving");
@@ -58,7 +58,7 @@ Wall& AddWall(GameObject& row, Slot kind, float x, const RowSpec& spec, const st
     if (kind == Slot::SlideX || kind == Slot::SlideZ) {
         MovingWall& m = go.AddComponent<MovingWall>();
         m.axis = kind == Slot::SlideX ? MovingWall::Axis::X : MovingWall::Axis::Z;
-        m.chance = spec.slideChance;
+        m.chance = layout.slideChance;
         wall = &m;
     } else {
         if (kind == Slot::Spin) go.AddComponent<RotatingWall>();
@@ -70,7 +70,7 @@ Wall& AddWall(GameObject& row, Slot kind, float x, const RowSpec& spec, const st
     GameObject& marker = Child(number, "Bonus", {0.0f, 1.0f, 0.3f});
     marker.SetActive(false);
     wall->bonusEffect = marker;
-    wall->bonusThreshold = spec.bonusThreshold;
+    wall->bonusThreshold = layout.bonusThreshold;
     wall->destructionEffect = "TestDebris";
     wall->colorGradient = Gradient::TwoColor({0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
     wall->bonus = bonus;
@@ -171,14 +171,14 @@ void LevelScene::MakeUnitTemplates() {
     });
 }
 
-std::shared_ptr<const Template> LevelScene::Row(const std::string& name, const RowSpec& spec) {
+std::shared_ptr<const Template> LevelScene::Row(const std::string& name, const RowLayout& layout) {
     const std::shared_ptr<const Template> bonus = soldier;
     const AudioClipPtr sound = bonusSound;
-    return std::make_shared<Template>(name, [spec, bonus, sound](GameObject& root) {
+    return std::make_shared<Template>(name, [layout, bonus, sound](GameObject& root) {
         Barrier& b = root.AddComponent<Barrier>();
-        b.barrierType = spec.type;
-        for (size_t i = 0; i < spec.slots.size(); ++i)
-            b.walls.emplace_back(AddWall(root, spec.slots[i], -3.0f + 2.0f * static_cast<float>(i), spec, bonus, sound));
+        b.barrierType = layout.type;
+        for (size_t i = 0; i < layout.slots.size(); ++i)
+            b.walls.emplace_back(AddWall(root, layout.slots[i], -3.0f + 2.0f * static_cast<float>(i), layout, bonus, sound));
     });
 }
 

@@ -38,7 +38,7 @@ inline constexpr float kDt = 0.02f;  // one physics step per frame
 
 enum class Slot { Standing, SlideX, SlideZ, Spin };
 
-struct RowSpec {
+struct RowLayout {
     Barrier::BarrierType type = Barrier::BarrierType::Walls;
     std::vector<Slot> slots{Slot::Standing, Slot::Standing, Slot::Standing, Slot::Standing};
     int bonusThreshold = 50;
@@ -63,7 +63,7 @@ protected:
     // its minus end, -3), each wall with a body (child 0), a number (child 1)
     // and a marker, a box collider, debris "TestDebris", the test soldier as
     // its bonus and a silent bonus sound.
-    std::shared_ptr<const Template> Row(const std::string& name, const RowSpec& spec = {});
+    std::shared_ptr<const Template> Row(const std::string& name, const RowLayout& layout = {});
     // One barrier of `tpl` at z, created as the generator creates it (its
     // pattern is chosen then); Set is the caller's.
     Barrier& MakeBarrier(const Template& tpl, float z = 20.0f);

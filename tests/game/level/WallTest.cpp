@@ -12,9 +12,9 @@ namespace {
 class WallTest : public LevelScene {
 protected:
     // The only wall of a one-slot row on level 0 (pattern 0: slot 0 stands).
-    Wall& OneWall(const RowSpec& spec = {Barrier::BarrierType::Walls, {Slot::Standing}}) {
+    Wall& OneWall(const RowLayout& layout = {Barrier::BarrierType::Walls, {Slot::Standing}}) {
         SetLevel(level);
-        barrier = &MakeBarrier(*Row("One", spec));
+        barrier = &MakeBarrier(*Row("One", layout));
         return *barrier->walls[0];
     }
     int level = 0;
@@ -140,9 +140,9 @@ TEST_F(WallTest, TheSlideStartsAtTheEndTheChanceDrawPicksAndRunsBothLegsForEver)
     for (const Case c : {Case{Slot::SlideZ, 0, 3.0f, -3.0f}, Case{Slot::SlideZ, 100, -3.0f, 3.0f},
                          Case{Slot::SlideX, 0, 3.0f, -3.0f}, Case{Slot::SlideX, 100, -3.0f, 3.0f}}) {
         SCOPED_TRACE(std::string(c.axis == Slot::SlideX ? "X" : "Z") + " chance " + std::to_string(c.chance));
-        RowSpec spec{Barrier::BarrierType::Walls, {c.axis}};
-        spec.slideChance = c.chance;
-        auto& w = static_cast<MovingWall&>(OneWall(spec));
+        RowLayout layout{Barrier::BarrierType::Walls, {c.axis}};
+        layout.slideChance = c.chance;
+        auto& w = static_cast<MovingWall&>(OneWall(layout));
         const auto along = [&w, &c] {
             const Vector3 p = w.transform().localPosition();
             return c.axis == Slot::SlideX ? p.x : p.z;
@@ -163,8 +163,8 @@ TEST_F(WallTest, TheSlideStartsAtTheEndTheChanceDrawPicksAndRunsBothLegsForEver)
 }
 
 TEST_F(WallTest, ASlidingWallHasHitPointsOfItsOwn) {
-    RowSpec spec{Barrier::BarrierType::Walls, {Slot::SlideZ}};
-    auto& w = static_cast<MovingWall&>(OneWall(spec));
+    RowLayout layout{Barrier::BarrierType::Walls, {Slot::SlideZ}};
+    auto& w = static_cast<MovingWall&>(OneWall(layout));
     Random::InitState(3);
     std::uint64_t before = Random::DrawCount();
     EXPECT_FALSE(w.Set(100, false));
@@ -184,10 +184,10 @@ TEST_F(WallTest, ASlidingWallHasHitPointsOfItsOwn) {
 
 TEST_F(WallTest, AnInvincibleSlidingWallShrinks) {
     level = 50;
-    RowSpec spec{Barrier::BarrierType::Walls, {Slot::SlideX}};
+    RowLayout layout{Barrier::BarrierType::Walls, {Slot::SlideX}};
     MovingWall* found = nullptr;
     for (int seed = 0; seed < 100 && !found; ++seed) {
-        auto& w = static_cast<MovingWall&>(OneWall(spec));
+        auto& w = static_cast<MovingWall&>(OneWall(layout));
         Random::InitState(seed);
         Frame();
         if (w.Invincible()) found = &w;
@@ -198,8 +198,8 @@ TEST_F(WallTest, AnInvincibleSlidingWallShrinks) {
 }
 
 TEST_F(WallTest, ASpinningPartTurnsAboutTheUpAxisAtItsSpeed) {
-    RowSpec spec{Barrier::BarrierType::Walls, {Slot::Spin}};
-    Wall& w = OneWall(spec);
+    RowLayout layout{Barrier::BarrierType::Walls, {Slot::Spin}};
+    Wall& w = OneWall(layout);
     const RotatingWall* spin = w.GetComponent<RotatingWall>();
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->rotSpeed, 45.0f);
