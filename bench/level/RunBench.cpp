@@ -42,16 +42,9 @@
 #include "game/ui/GameUI.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/level/LevelControllerBase.h"
-#include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/SaveRecords.h"
-#include "kit/progress/Settings.h"
-#include "kit/services/NotificationManager.h"
-#include "kit/services/Performancer.h"
-#include "kit/services/Services.h"
-#include "kit/templates/DataBase.h"
 #include "kit/templates/EffectSpawner.h"
-#include "kit/text/LanguageManager.h"
 
 namespace {
 
@@ -76,14 +69,7 @@ double Percentile(std::vector<double> v, double p) {
 
 // Every process-wide record a run leaves behind, as the tests clear them.
 void ResetProcessState() {
-    SaveLoad::ResetForTests();
-    GameController::ResetForTests();
-    LanguageManager::ResetForTests();
-    Settings::ResetForTests();
-    DataBase::ResetForTests();
-    Services::ResetForTests();
-    NotificationManager::ResetForTests();
-    Performancer::ResetForTests();
+    app::ResetStartupForTests();
     Haptic::ResetForTests();
     EffectSpawner::ResetForTests();
     LevelControllerBase::ResetForTests();
@@ -93,7 +79,6 @@ void ResetProcessState() {
     Harrowmere::Projectile::ResetForTests();
     Harrowmere::GameUI::ResetForTests();
     Harrowmere::Barrier::ResetForTests();
-    Harrowmere::Inventory::ResetForTests();
     engine::AudioListener::ResetForTests();
 }
 
