@@ -132,10 +132,7 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::RectIn(const Rect* parent) const {
-    if (const Canvas* c = RootCanvasOn(gameObject())) {
-        const Vector2 size = c->size();
-        return Rect{-0.5f * size.x, -0.5f * size.y, size.x, size.y};
-    }
+    if (const Canvas* c = RootCanvasOn(gameObject())) return CanvasRect(*c);
     return SizedIn(parent);
 }
 
