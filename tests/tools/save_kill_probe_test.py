@@ -21,6 +21,16 @@ rounds = 25
 failures = []
 
 
+def first_coin_line(child):
+    """The child's lines up to and with its first durable coin change ("P n"); all it said if it ends first."""
+    lines = []
+    for line in child.stdout:
+        lines.append(line.rstrip("\n"))
+        if line.startswith("P "):
+            break
+    return lines
+
+
 rng = random.Random(20240601)
 with tempfile.TemporaryDirectory() as data:
     save = os.path.join(data, "save")
@@ -36,11 +46,14 @@ with tempfile.TemporaryDirectory() as data:
         # The start loaded exactly what the last kill left.
         if (int(start[1]), int(start[2])) != (on_disk["P"], on_disk["I"]):
             failures.append(f"round {round_no}: started from {start[1:]}, disk held {on_disk}")
+        # The kill lands after the first coin change is durable, so every round
+        # tests a save in flight, however slowly a loaded machine starts the child.
+        seen = first_coin_line(child)
         time.sleep(rng.uniform(0.02, 0.4))
         os.kill(child.pid, signal.SIGKILL)
         out, _ = child.communicate()
         durable = {"P": on_disk["P"], "I": on_disk["I"]}
-        for line in out.splitlines():
+        for line in seen + out.splitlines():
             parts = line.split()
             if len(parts) == 2 and parts[0] in durable:
                 durable[parts[0]] = max(durable[parts[0]], int(parts[1]))
