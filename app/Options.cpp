@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "content/Range.h"
 
@@ -19,8 +20,18 @@ bool ParseInt(const std::string& s, long long& out) {
 
 bool ParseDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
+#if defined(__GLIBCXX__) || defined(__cpp_lib_to_chars)
     auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    const bool parsed = ec == std::errc() && p == end;
+#else
+    // A C++ library without from_chars for floating point (the web's): strtod
+    // in the "C" locale, held to from_chars' grammar (no space, sign '+' or hex).
+    char* p = nullptr;
+    const bool plain = !s.empty() && s.find_first_of(" \t\n+xX") == std::string::npos;
+    out = plain ? std::strtod(s.c_str(), &p) : 0.0;
+    const bool parsed = plain && p == end;
+#endif
+    return parsed && std::isfinite(out);
 }
 
 }  // namespace

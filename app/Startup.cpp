@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/notifications/DesktopService.h"
+#include "engine/platform/notifications/NotificationService.h"
 #include "kit/templates/DataBase.h"
 #include "kit/progress/GameController.h"
 #include "kit/text/LanguageManager.h"
@@ -93,7 +93,7 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     if (!options.dataDir.empty()) engine::Platform::SetPersistentDataPath(options.dataDir);
     // Headless runs keep the recording service, so they never reach the desktop.
     if (!options.headless)
-        engine::Notifications::SetService(std::make_unique<engine::Notifications::DesktopService>());
+        engine::Notifications::SetService(engine::Notifications::MakePlatformService());
     Harrowmere::Content::RegisterResources();
     Harrowmere::Content::RegisterScenes(world);
     Harrowmere::Content::Range::SetOptions(

@@ -1,5 +1,8 @@
 # Shared build settings for the project's own targets.
 
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -25,6 +28,24 @@ if(HARROWMERE_SANITIZE)
   target_link_options(harrowmere_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# harrowmere_platform_sources(LIST): a file in a folder named native/ is
+# built for the desktop and headless native builds only, one in web/ for
+# WebAssembly only: one file per platform behind one header.
+function(harrowmere_platform_sources var)
+  set(other web)
+  if(EMSCRIPTEN)
+    set(other native)
+  endif()
+  set(kept)
+  foreach(source IN LISTS ${var})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(NOT relative MATCHES "(^|/)${other}/")
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
+endfunction()
+
 # harrowmere_library(NAME [DIR dir] [DEPS ...] [SYSTEM_DEPS ...])
 # A static library made of every .cpp of its folder, so that adding a file
 # never means editing a shared list.
@@ -34,6 +55,7 @@ function(harrowmere_library name)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  harrowmere_platform_sources(sources)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC harrowmere_flags ${ARG_DEPS})

@@ -86,6 +86,8 @@ build() {
 link_headers() {
   ln -sfn /usr/include/glm "$prefix/include/glm"
   ln -sfn /usr/include/stb "$prefix/include/stb"
+  printf 'Name: stb\nDescription: the system stb headers\nVersion: 0\nCflags: -I%s/include/stb\n' \
+    "$prefix" >"$prefix/lib/pkgconfig/stb.pc"
 }
 
 for pin in "${pins[@]}"; do

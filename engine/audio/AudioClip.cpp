@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::size_t frames, std::vector<float> data)
@@ -43,7 +45,7 @@ void AudioClip::Prepare() const {
     if (!deferred_) return;
     Deferred& d = *deferred_;
     std::call_once(d.started, [this, &d] {
-        d.done = std::async(std::launch::async, [this, &d] {
+        d.done = std::async(kBackgroundLaunch, [this, &d] {
             std::vector<float> samples = d.decode ? d.decode() : std::vector<float>{};
             // Cut what lies beyond the length; a shortfall reads as silence
             // (Sample), without memory for it: a damaged file may state hours.
@@ -52,6 +54,7 @@ void AudioClip::Prepare() const {
             d.decode = nullptr;  // what it held (the encoded bytes) is no longer needed
             d.ready.store(true, std::memory_order_release);
         }).share();
+        if constexpr (!kHasThreads) d.done.wait();  // decoded here and now
     });
 }
 

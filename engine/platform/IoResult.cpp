@@ -38,12 +38,16 @@ IoErrorKind KindOf(int code) {
     }
 }
 
+// strerror_r's result in either of its forms: the GNU one returns the text
+// (not always in buf), the POSIX one (the web's C library) fills buf.
+[[maybe_unused]] const char* ErrorText(const char* gnu, const char*) { return gnu; }
+[[maybe_unused]] const char* ErrorText(int posix, const char* buf) { return posix == 0 ? buf : "unknown error"; }
+
 }  // namespace
 
 IoError IoError::FromErrno(int code, std::string_view what) {
     char buf[128];
-    // The GNU form: thread-safe, and it returns the text (not always in buf).
-    const char* text = ::strerror_r(code, buf, sizeof buf);
+    const char* text = ErrorText(::strerror_r(code, buf, sizeof buf), buf);  // thread-safe
     return {KindOf(code), std::string(what) + ": " + text};
 }
 

@@ -8,6 +8,8 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 namespace {
@@ -112,7 +114,7 @@ const std::shared_future<std::shared_ptr<Font>>& DefaultBake(std::launch policy)
 }
 }  // namespace
 
-void Font::PrepareDefault() { DefaultBake(std::launch::async); }
+void Font::PrepareDefault() { DefaultBake(kBackgroundLaunch); }
 
 std::shared_ptr<Font> Font::Default() { return DefaultBake(std::launch::deferred).get(); }
 

@@ -1,10 +1,12 @@
 #include "kit/progress/SaveWriter.h"
 
+#include "engine/core/Threads.h"
+
 namespace Oskvane::GameKit {
 
 SaveWriter::SaveWriter(int files, WriteFn write) : write_(std::move(write)), slots_(static_cast<size_t>(files)) {
     queue_.reserve(slots_.size());  // each file waits in it once at most
-    thread_ = std::thread([this] { Run(); });
+    if constexpr (engine::kHasThreads) thread_ = std::thread([this] { Run(); });
 }
 
 SaveWriter::~SaveWriter() {
@@ -14,7 +16,7 @@ SaveWriter::~SaveWriter() {
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 // The lock is held for a few moves: no allocation, no freeing (the record
@@ -34,6 +36,12 @@ void SaveWriter::Submit(int file, const std::string& path, Bytes bytes) {
     if (!slot.queued) {
         slot.queued = true;
         queue_.push_back(file);
+    }
+    if constexpr (!engine::kHasThreads) {
+        // No writer thread: the write happens here, on a file system that
+        // is memory until the platform makes it durable (the web's syncfs).
+        while (!queue_.empty()) WriteNext(lock);
+        return;
     }
     const bool wake = sleeping_;
     lock.unlock();

@@ -1,33 +1,11 @@
 #include "kit/text/StringRead.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <utility>
 
 #include "kit/text/LanguageManager.h"
 #include "kit/progress/Settings.h"
 
 namespace Oskvane::GameKit {
-namespace {
-
-icu::Locale LocaleOf(std::string_view langCode) { return icu::Locale(std::string(langCode).c_str()); }
-
-}  // namespace
-
-std::string ToUpperCase(std::string_view text, std::string_view langCode) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::string out;
-    u.toUpper(LocaleOf(langCode)).toUTF8String(out);
-    return out;
-}
-
-std::string ToLowerCase(std::string_view text, std::string_view langCode) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    std::string out;
-    u.toLower(LocaleOf(langCode)).toUTF8String(out);
-    return out;
-}
 
 void StringRead::Change(std::string newId) {
     id = std::move(newId);

@@ -5,7 +5,7 @@
 // A later notification with the same id replaces the earlier one.
 //
 // Current() is the service in use: a HeadlessService until the executable
-// installs another (the desktop game installs a DesktopService).
+// installs another (the game with a window installs MakePlatformService()'s).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +67,10 @@ public:
 };
 
 Service& Current();
+// The platform's own service: the desktop's DesktopService; on the web one
+// that refuses registration, since a page cannot fire a reminder once it is
+// closed without a server to push it.
+std::unique_ptr<Service> MakePlatformService();
 // Installs `service`; nullptr goes back to a fresh HeadlessService.
 void SetService(std::unique_ptr<Service> service);
 
