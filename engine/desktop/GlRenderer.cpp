@@ -15,7 +15,7 @@
 //   shaders/*.vert.glsl, *.frag.glsl   one pair per program, embedded at build time
 #include "engine/desktop/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/Gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +58,11 @@ bool GlRenderer::Init(std::string& error) {
     rendererName_ = name ? name : "unknown";
     Graphics::SetDeviceName(rendererName_);
     Graphics::SetActiveTier(TierFor(rendererName_));
+#ifdef HARROWMERE_GLES
+    gpuTimer_ = false;  // WebGL's timer query is an extension browsers mostly withhold
+#else
     gpuTimer_ = epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query");
+#endif
     return true;
 }
 
@@ -114,13 +118,17 @@ unsigned GlRenderer::BeginGpuTimer() {
         query = freeQueries_.back();
         freeQueries_.pop_back();
     }
+#ifndef HARROWMERE_GLES
     glBeginQuery(GL_TIME_ELAPSED, query);
+#endif
     return query;
 }
 
 // The CPU time runs from BeginFrame to here; a query's frame keeps it for when the GPU time resolves.
 void GlRenderer::EndGpuTimer(unsigned query, std::chrono::steady_clock::time_point renderStart) {
+#ifndef HARROWMERE_GLES
     if (query) glEndQuery(GL_TIME_ELAPSED);
+#endif
     const auto renderEnd = std::chrono::steady_clock::now();
     pendingCpu_ = std::chrono::duration<double, std::milli>(renderEnd - frameStart_).count();
     renderMs_ = std::chrono::duration<double, std::milli>(renderEnd - renderStart).count();
@@ -133,6 +141,7 @@ void GlRenderer::EndFrame() {
     if (!gpuTimer_) {
         finished_.push_front({pendingCpu_, 0.0});
     }
+#ifndef HARROWMERE_GLES
     while (!inFlight_.empty()) {
         GLint ready = 0;
         glGetQueryObjectiv(inFlight_.front().query, GL_QUERY_RESULT_AVAILABLE, &ready);
@@ -145,6 +154,7 @@ void GlRenderer::EndFrame() {
         freeQueries_.push_back(inFlight_.front().query);
         inFlight_.pop_front();
     }
+#endif
     while (finished_.size() > kHistory) finished_.pop_back();
 }
 

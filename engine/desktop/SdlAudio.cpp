@@ -14,7 +14,13 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
+    // The web's device is fed from the page's main thread, between frames:
+    // a longer buffer outlasts a slow frame.
+#ifdef __EMSCRIPTEN__
+    want.samples = 2048;
+#else
     want.samples = 512;
+#endif
     want.callback = &SdlAudioOutput::Callback;
     want.userdata = out.get();
     out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);

@@ -1,6 +1,6 @@
 #include "engine/desktop/Window.h"
 
-#include <epoxy/gl.h>
+#include "engine/desktop/Gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -37,14 +37,16 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(kGles ? "WebGL 2 context: " : "OpenGL 3.3 core context: ") + SDL_GetError();
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+#ifndef HARROWMERE_GLES
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return false;
     }
+#endif
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     RefreshSize();

@@ -1,6 +1,8 @@
 #include "engine/desktop/render/GpuCache.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -66,13 +68,26 @@ GLuint GpuCache::Texture(const std::shared_ptr<Texture2D>& t) {
     return g.id;
 }
 
-// Alpha8 goes up as one red channel that the sampler reads as white with that alpha.
+// Alpha8 goes up as one red channel that the sampler reads as white with that
+// alpha; WebGL 2 has no swizzle, so there it goes up as white RGBA.
 void GpuCache::Upload(const Texture2D& tex) {
     const bool alpha = tex.format() == Texture2D::Format::Alpha8;
+    if constexpr (kGles) {
+        if (alpha) {
+            std::vector<std::uint8_t> rgba(tex.pixels().size() * 4, 255);
+            for (size_t i = 0; i < tex.pixels().size(); ++i) rgba[i * 4 + 3] = tex.pixels()[i];
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            return;
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.pixels().data());
+        return;
+    }
+#ifndef HARROWMERE_GLES
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex.width(), tex.height(), 0, alpha ? GL_RED : GL_RGBA,
                  GL_UNSIGNED_BYTE, tex.pixels().data());
     const GLint whiteAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED}, asIs[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, alpha ? whiteAlpha : asIs);
+#endif
 }
 
 GLuint GpuCache::Find(const Texture2D* texture) const {

@@ -4,7 +4,7 @@
 // source's address; `Collect` drops the copies whose source no longer exists.
 // Keys are the sources' addresses, so a pointer from this frame finds its
 // copy with `Find` without holding the source.
-#include <epoxy/gl.h>
+#include "engine/desktop/Gl.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 // instance and streaming vertex buffers, and the off-screen scene buffer.
 // `Build` needs a current GL 3.3 core context, which must stay current until
 // the device is destroyed.
-#include <epoxy/gl.h>
+#include "engine/desktop/Gl.h"
 
 #include <string>
 #include <vector>

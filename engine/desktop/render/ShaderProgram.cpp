@@ -1,5 +1,7 @@
 #include "engine/desktop/render/ShaderProgram.h"
 
+#include <string>
+
 namespace engine::desktop {
 
 namespace {
@@ -20,6 +22,16 @@ bool Succeeded(GLuint id, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGE
 GLuint Compile(GLenum type, std::string_view prologue, std::string_view source, const std::string& file, std::string& error) {
     const GLuint s = glCreateShader(type);
     constexpr std::string_view kRestart = "#line 1 1\n";
+    // OpenGL ES: its own version line, and the precision desktop GLSL implies.
+    constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+    constexpr std::string_view kEsVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    std::string es;
+    if constexpr (kGles) {
+        if (prologue.starts_with(kDesktopVersion)) {
+            es = std::string(kEsVersion) + std::string(prologue.substr(kDesktopVersion.size()));
+            prologue = es;
+        }
+    }
     const char* parts[] = {prologue.data(), kRestart.data(), source.data()};
     const GLint lengths[] = {static_cast<GLint>(prologue.size()), static_cast<GLint>(kRestart.size()), static_cast<GLint>(source.size())};
     glShaderSource(s, 3, parts, lengths);

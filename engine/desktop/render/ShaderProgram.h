@@ -5,7 +5,7 @@
 // program that uses the world block reads it from binding kWorldBlock. A
 // failed build leaves the log of the compiler or linker, named by the file,
 // in `error`. Uniform locations are looked up once and kept.
-#include <epoxy/gl.h>
+#include "engine/desktop/Gl.h"
 
 #include <string>
 #include <string_view>

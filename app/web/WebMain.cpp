@@ -1,0 +1,170 @@
+// harrowmere in a browser: the same start-up, world and renderer as the
+// desktop game, driven by the browser's animation frames instead of a loop
+// of its own. The page (web/loader.js) has already mounted and loaded the
+// data folder, and holds the lock that keeps a second tab out.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "app/StatusFile.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/SdlAudio.h"
+#include "engine/desktop/Window.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/android/EmulatedAndroid.h"
+#include "engine/platform/web/WebPage.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderBackend.h"
+#include "kit/progress/SaveLoad.h"
+
+namespace {
+
+// The data folder the page mounts on IndexedDB.
+constexpr const char* kDataFolder = "/data";
+// A frame after the page was in the background counts as one frame, not
+// as the whole time away (which passive income measures on its own).
+constexpr double kMaxFrameSeconds = 0.1;
+
+// Hands the page the game's state, as --status-file writes it, when it changed.
+EM_JS(void, harrowmere_publish_status, (const char* json), {
+    Module.harrowmereStatusJson = UTF8ToString(json);
+});
+EM_JS(void, harrowmere_first_frame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// The canvas's size in CSS pixels, which the window is opened at.
+EM_JS(int, harrowmere_css_width, (), { return Module.canvas.clientWidth || window.innerWidth; });
+EM_JS(int, harrowmere_css_height, (), { return Module.canvas.clientHeight || window.innerHeight; });
+
+struct Game {
+    engine::desktop::Window window;
+    std::unique_ptr<engine::desktop::GlRenderer> renderer;
+    std::unique_ptr<engine::desktop::EventPump> pump;
+    std::shared_ptr<engine::desktop::SdlAudioOutput> audio;
+    engine::World world;
+    std::string lastStatus;
+    double lastFrame = 0.0;
+    long long frames = 0;
+    int pendingBack = 0;  // frames the back gesture's Escape stays down
+};
+
+Game* game = nullptr;
+
+void Frame() {
+    Game& g = *game;
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = g.frames == 0 ? 1.0 / 60.0 : std::clamp(now - g.lastFrame, 0.0, kMaxFrameSeconds);
+    g.lastFrame = now;
+    g.pump->Pump(g.world);
+    if (g.pendingBack > 0 && --g.pendingBack == 0) engine::Input::FeedKey(engine::Key::Escape, false);
+    g.renderer->SetDrawableSize(g.window.drawableWidth(), g.window.drawableHeight());
+    g.renderer->BeginFrame();
+    g.world.Frame(static_cast<float>(dt));
+    g.window.Swap();
+    g.renderer->EndFrame();
+    ++g.frames;
+    if (std::string status = app::ScreenStatusJson(g.world); status != g.lastStatus) {
+        g.lastStatus = std::move(status);
+        harrowmere_publish_status(g.lastStatus.c_str());
+    }
+    if (g.frames == 2) harrowmere_first_frame();  // the boot's frame, then the game's first
+}
+
+bool Open(Game& g, const app::AppOptions& options) {
+    std::string error;
+    engine::desktop::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    if (!g.window.Open(wo, error)) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return false;
+    }
+    g.renderer = std::make_unique<engine::desktop::GlRenderer>();
+    if (!g.renderer->Init(error)) {
+        std::fprintf(stderr, "harrowmere: renderer: %s\n", error.c_str());
+        return false;
+    }
+    engine::RenderSystem::SetBackend(g.renderer.get());
+    engine::FrameTimingManager::SetSource(g.renderer.get());
+    engine::Graphics::SetCurrentResolution({g.window.drawableWidth(), g.window.drawableHeight(), 60.0});
+    g.pump = std::make_unique<engine::desktop::EventPump>(g.window);
+    if (auto* device = dynamic_cast<engine::android::EmulatedAndroid*>(&engine::android::Bridge()))
+        device->SetRumbleSink(engine::web::MakeVibrator(g.pump->rumble()));
+    engine::Input::SetScreenSize(
+        {static_cast<float>(g.window.drawableWidth()), static_cast<float>(g.window.drawableHeight())});
+    g.audio = engine::desktop::SdlAudioOutput::Open(error);
+    if (g.audio)
+        engine::Audio::SetOutput(g.audio);
+    else
+        engine::Log::Info("No sound device (" + error + "); audio plays silently.");
+    return true;
+}
+
+}  // namespace
+
+// Called by the page (web/site/loader.js).
+extern "C" {
+
+void harrowmere_keep_sdl_helpers();  // app/web/library.js
+
+// The page left view (tab switch, screen off) or came back: as the desktop's
+// focus loss and minimising, which pause a run and flush the saves; then
+// the saves go to IndexedDB at once, since a hidden page may never run again.
+EMSCRIPTEN_KEEPALIVE void harrowmere_visibility(int hidden) {
+    if (!game) return;
+    game->world.SendApplicationFocus(hidden == 0);
+    game->world.SendApplicationPause(hidden != 0);
+    if (hidden) {
+        Oskvane::GameKit::SaveLoad::Flush();
+        engine::web::SyncNow();
+    }
+}
+
+// The browser's back gesture: Escape, which opens or closes the pause menu.
+EMSCRIPTEN_KEEPALIVE void harrowmere_back() {
+    if (!game || game->pendingBack > 0) return;
+    engine::Input::FeedKey(engine::Key::Escape, true);
+    game->pendingBack = 2;
+}
+
+}  // extern "C"
+
+int main() {
+    harrowmere_keep_sdl_helpers();
+    app::AppOptions options;
+    options.dataDir = kDataFolder;
+    options.width = std::max(harrowmere_css_width(), 1);
+    options.height = std::max(harrowmere_css_height(), 1);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The page's own keys (reload, zoom) keep working; the game's are taken.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "harrowmere: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    game = new Game();  // lives as long as the page
+    if (!Open(*game, options)) return 1;
+    game->world.GetSystem<engine::RenderSystem>();
+    std::string error;
+    if (!app::RunStartup(game->world, options, error)) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return 2;
+    }
+    if (engine::web::StorageRefused()) engine::Log::Warning("storage refused: progress will not be kept");
+    Oskvane::GameKit::SaveLoad::SetWrittenHook(
+        [](Oskvane::GameKit::SaveLoad::File, std::span<const std::uint8_t>) { engine::web::ScheduleSync(); });
+    engine::web::ScheduleSync();  // the defaults a first start wrote
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
