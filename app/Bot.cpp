@@ -238,7 +238,7 @@ std::vector<Layer> LayersAhead(const Harrowmere::Generator* generator, const Squ
         const Vector3 p = s->transform().position();
         if (p.z >= squad.frontZ) layers.push_back({p.z, false, {}, p.x, Describe(*s, 0.0f).dps});
     }
-    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z < b.z; });
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.z < b.z; });
     return layers;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/PortableMath.h"
 #include "engine/core/Transform.h"
 
 namespace Harrowmere::Content {
@@ -97,7 +98,7 @@ void Hunch(HumanoidParts& p, float degrees) {
     const auto lean = [a](Transform& t) {
         const Vector3 lp = t.localPosition();
         const float up = lp.y - kHipY;
-        t.SetLocalPosition({lp.x, kHipY + up * std::cos(a), lp.z + up * std::sin(a)});
+        t.SetLocalPosition({lp.x, kHipY + up * engine::portable::Cos(a), lp.z + up * engine::portable::Sin(a)});
     };
     for (GameObject* part : {p.body, p.head, p.armL, p.armR}) lean(part->transform());
     p.body->transform().SetLocalEulerAngles({degrees, 0.0f, 0.0f});

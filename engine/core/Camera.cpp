@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Input.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ void Camera::SetFarClipPlane(float d) {
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& vp) const {
-    const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
+    const float tanHalf = portable::Tan(glm::radians(fieldOfView_) * 0.5f);
     // Direction in camera space for a point at unit depth.
     const Vector3 local{(vp.x * 2.0f - 1.0f) * tanHalf * aspect(), (vp.y * 2.0f - 1.0f) * tanHalf, 1.0f};
     const Quaternion rot = transform().rotation();
@@ -68,7 +69,7 @@ Ray Camera::ScreenPointToRay(const Vector3& sp) const {
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
     const Vector3 local = glm::inverse(transform().rotation()) * (p - transform().position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
+    const float tanHalf = portable::Tan(glm::radians(fieldOfView_) * 0.5f);
     float depth = local.z;
     if (std::abs(depth) < kMinDepth) depth = depth < 0.0f ? -kMinDepth : kMinDepth;
     const float nx = local.x / (depth * tanHalf * aspect());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace engine {
 
 void Rng::Seed(int seed) {
@@ -40,19 +42,19 @@ float Rng::Range(float minInclusive, float maxInclusive) {
 Vector2 Rng::insideUnitCircle() {
     const float angle = value() * 6.28318530718f;
     const float radius = std::sqrt(value());
-    return {std::cos(angle) * radius, std::sin(angle) * radius};
+    return {portable::Cos(angle) * radius, portable::Sin(angle) * radius};
 }
 
 Vector3 Rng::onUnitSphere() {
     const float z = Range(-1.0f, 1.0f);
     const float angle = value() * 6.28318530718f;
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    return {r * std::cos(angle), r * std::sin(angle), z};
+    return {r * portable::Cos(angle), r * portable::Sin(angle), z};
 }
 
 Vector3 Rng::insideUnitSphere() {
     const Vector3 dir = onUnitSphere();
-    return dir * std::cbrt(value());
+    return dir * portable::Cbrt(value());
 }
 
 Rng& Random::Global() {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     const float len = glm::length(axis);
     if (len < 1e-6f) return;
-    const Quaternion turn = glm::angleAxis(glm::radians(degrees), axis / len);
+    const Quaternion turn = portable::AngleAxis(glm::radians(degrees), axis / len);
     if (relativeTo == Space::Self)
         SetLocalRotation(glm::normalize(localRotation_ * turn));
     else

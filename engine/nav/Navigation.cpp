@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 
@@ -90,7 +91,7 @@ struct Mesh {
 };
 
 Matrix4 YawPlacement(const Vector3& center, float yawDegrees) {
-    return glm::translate(Matrix4(1.0f), center) * glm::mat4_cast(glm::angleAxis(glm::radians(yawDegrees), kUp));
+    return glm::translate(Matrix4(1.0f), center) * glm::mat4_cast(portable::AngleAxis(glm::radians(yawDegrees), kUp));
 }
 
 // Recast's pipeline for one tile; returns Detour's mesh data or nullptr.
@@ -198,9 +199,9 @@ Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 // Turns `from` towards `to` by at most maxDegrees.
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     const float d = std::min(std::abs(glm::dot(from, to)), 1.0f);
-    const float angle = glm::degrees(2.0f * std::acos(d));
+    const float angle = glm::degrees(2.0f * portable::Acos(d));
     if (angle <= maxDegrees || angle < 1e-4f) return to;
-    return glm::slerp(from, to, maxDegrees / angle);
+    return portable::Slerp(from, to, maxDegrees / angle);
 }
 
 }  // namespace

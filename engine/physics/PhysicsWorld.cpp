@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/PortableMath.h"
 #include "engine/physics/Overlap.h"
 
 #include <btBulletCollisionCommon.h>
@@ -494,7 +495,7 @@ void PhysicsWorld::MoveBodies(float step) {
         if (b->pendingRotation_) {
             t.SetRotation(*b->pendingRotation_);
         } else if (const float w = glm::length(b->angularVelocity_); w > 0.0f) {
-            t.SetRotation(glm::normalize(glm::angleAxis(w * step, b->angularVelocity_ / w) * t.rotation()));
+            t.SetRotation(glm::normalize(portable::AngleAxis(w * step, b->angularVelocity_ / w) * t.rotation()));
         }
         b->pendingPosition_.reset();
         b->pendingRotation_.reset();

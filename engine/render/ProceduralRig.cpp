@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -62,7 +63,7 @@ void ProceduralRig::LateUpdate() {
     }
 
     phase_ = std::fmod(phase_ + dt * stepsPerSecond * pace * (0.25f + speed), 1.0f);
-    const float swing = std::sin((phase_ + offset) * kTwoPi) * strideDegrees * speed;
+    const float swing = portable::Sin((phase_ + offset) * kTwoPi) * strideDegrees * speed;
     if (GameObject* l = legL_.Get()) l->transform().SetLocalEulerAngles({swing, 0.0f, 0.0f});
     if (GameObject* r = legR_.Get()) r->transform().SetLocalEulerAngles({-swing, 0.0f, 0.0f});
 
@@ -77,10 +78,10 @@ void ProceduralRig::LateUpdate() {
     pos.z -= kick * recoilDistance;
     if (victory_) {
         jump_ = std::fmod(jump_ + dt * 1.6f * std::max(pace, 0.1f), 1.0f);
-        pos.y += std::abs(std::sin(jump_ * kTwoPi * 0.5f)) * jumpHeight;
+        pos.y += std::abs(portable::Sin(jump_ * kTwoPi * 0.5f)) * jumpHeight;
     }
     // A light bob while running.
-    pos.y += std::abs(std::sin((phase_ + offset) * kTwoPi)) * 0.06f * speed;
+    pos.y += std::abs(portable::Sin((phase_ + offset) * kTwoPi)) * 0.06f * speed;
     model->transform().SetLocalPosition(pos);
 }
 

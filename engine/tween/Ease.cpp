@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.h"
+
 namespace engine::tween {
 
 namespace {
@@ -28,11 +30,11 @@ float OutBounce(float t) {
 }
 
 // Polynomial in, out and in-out of a given power.
-float InPow(float t, int p) { return std::pow(t, static_cast<float>(p)); }
-float OutPow(float t, int p) { return 1.0f - std::pow(1.0f - t, static_cast<float>(p)); }
+float InPow(float t, int p) { return portable::Pow(t, static_cast<float>(p)); }
+float OutPow(float t, int p) { return 1.0f - portable::Pow(1.0f - t, static_cast<float>(p)); }
 float InOutPow(float t, int p) {
-    return t < 0.5f ? 0.5f * std::pow(2.0f * t, static_cast<float>(p))
-                    : 1.0f - 0.5f * std::pow(2.0f - 2.0f * t, static_cast<float>(p));
+    return t < 0.5f ? 0.5f * portable::Pow(2.0f * t, static_cast<float>(p))
+                    : 1.0f - 0.5f * portable::Pow(2.0f - 2.0f * t, static_cast<float>(p));
 }
 
 }  // namespace
@@ -44,9 +46,9 @@ float Evaluate(Ease ease, float t) {
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InSine: return 1.0f - portable::Cos(t * kPi * 0.5f);
+        case Ease::OutSine: return portable::Sin(t * kPi * 0.5f);
+        case Ease::InOutSine: return -0.5f * (portable::Cos(kPi * t) - 1.0f);
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return t * (2.0f - t);
         case Ease::InOutQuad: return InOutPow(t, 2);
@@ -56,11 +58,11 @@ float Evaluate(Ease ease, float t) {
         case Ease::InQuart: return InPow(t, 4);
         case Ease::OutQuart: return OutPow(t, 4);
         case Ease::InOutQuart: return InOutPow(t, 4);
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * (t - 1.0f));
-        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InExpo: return portable::Pow(2.0f, 10.0f * (t - 1.0f));
+        case Ease::OutExpo: return 1.0f - portable::Pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f)
-                            : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
+            return t < 0.5f ? 0.5f * portable::Pow(2.0f, 20.0f * t - 10.0f)
+                            : 1.0f - 0.5f * portable::Pow(2.0f, -20.0f * t + 10.0f);
         case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
         case Ease::OutBack: {
             const float u = t - 1.0f;
@@ -78,11 +80,11 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
         case Ease::InElastic: {
             constexpr float c = 2.0f * kPi / 3.0f;
-            return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * c);
+            return -portable::Pow(2.0f, 10.0f * t - 10.0f) * portable::Sin((t * 10.0f - 10.75f) * c);
         }
         case Ease::OutElastic: {
             constexpr float c = 2.0f * kPi / 3.0f;
-            return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * c) + 1.0f;
+            return portable::Pow(2.0f, -10.0f * t) * portable::Sin((t * 10.0f - 0.75f) * c) + 1.0f;
         }
     }
     return t;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenNodes.h"
@@ -257,7 +258,7 @@ struct PunchTweener : TransformTweener {
     void Apply(float u) override {
         Transform* t = tr();
         if (!t) return;
-        const float s = std::sin(kTwoPi * vibrato * u);
+        const float s = portable::Sin(kTwoPi * vibrato * u);
         const Vector3 v = start + punch * ((1.0f - u) * (s >= 0.0f ? s : elasticity * s));
         if (scale)
             t->SetLocalScale(v);
@@ -287,7 +288,7 @@ struct ShakeTweener : TransformTweener {
     static Vector3 Turn(const Vector3& d, float angle, const Vector3& random) {
         Vector3 axis = glm::cross(d, random);
         if (glm::dot(axis, axis) < 1e-8f) axis = glm::cross(d, std::abs(d.x) < 0.9f ? kRight : kUp);
-        return glm::normalize(glm::angleAxis(angle, glm::normalize(axis)) * d);
+        return glm::normalize(portable::AngleAxis(angle, glm::normalize(axis)) * d);
     }
     void Capture() override {
         if (Transform* t = tr()) start = t->localPosition();
