@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing; the
+# packages named as arguments too (tools/web-setup.sh names the web's).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libsdl2-dev libepoxy-dev libnotify-dev libvorbis-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri xdotool
   python3
+  "$@"
 )
 
 missing=()

@@ -1,0 +1,250 @@
+// The browser game in headless Chromium (the system's, through
+// puppeteer-core; no browser is downloaded), at phone size with touch: the
+// first level played to a win with the finger alone, a buy and a merge by
+// touch drags, progress kept over a reload, the language switched in the
+// pause menu, the back gesture and a hidden page pausing, a tab killed in a
+// save loop leaving whole saves, a second tab turned away, and the page
+// without WebGL 2. Screenshots of the start, run, fight and win screens go
+// to HARROWMERE_SHOTS (default build/web/shots).
+//   HARROWMERE_SITE=build/web/site node --test web/tests/browser.test.mjs
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join, normalize, resolve } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const root = resolve(import.meta.dirname, "../..");
+const site = resolve(root, process.env.HARROWMERE_SITE || "build/web/site");
+const shots = resolve(root, process.env.HARROWMERE_SHOTS || "build/web/shots");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const viewport = { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+  ".webmanifest": "application/manifest+json", ".png": "image/png", ".data": "application/octet-stream" };
+
+let server, origin, profile, browser;
+
+// A static server on a free loopback port, for this test alone.
+function serve() {
+  return new Promise((ready) => {
+    const s = createServer((req, res) => {
+      const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
+      const file = join(site, path.endsWith("/") ? path + "index.html" : path);
+      if (!file.startsWith(site)) return res.writeHead(403).end();
+      try {
+        const body = readFileSync(file);
+        res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream", "cache-control": "no-cache" });
+        res.end(body);
+      } catch {
+        res.writeHead(404).end();
+      }
+    });
+    s.listen(0, "127.0.0.1", () => ready(s));
+  });
+}
+
+async function launch() {
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    "--autoplay-policy=no-user-gesture-required", `--window-size=${viewport.width},${viewport.height}`];
+  // Chromium's sandbox refuses to start as root; as anyone else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+}
+
+async function open(b = browser) {
+  const page = await b.newPage();
+  await page.setViewport(viewport);
+  page.on("pageerror", (e) => console.log("page error:", e.message));
+  await page.goto(origin, { waitUntil: "load" });
+  return page;
+}
+
+const status = (page) => page.evaluate(() => window.harrowmere.status());
+async function until(page, what, predicate, timeout = 60000) {
+  const start = Date.now();
+  for (;;) {
+    const s = await status(page);
+    if (s && predicate(s)) return s;
+    if (Date.now() - start > timeout) throw new Error(`timed out waiting for ${what}; last status: ${JSON.stringify(s)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+async function running(page) {
+  await page.waitForFunction(() => window.harrowmere.state === "running", { timeout: 60000 });
+  return until(page, "the game scene", (s) => s.scene === "Game");
+}
+// Controls' places are window pixels; the page's CSS pixels are the same at ratio 1.
+async function tap(page, [x, y]) {
+  await page.touchscreen.touchStart(x, y);
+  await new Promise((r) => setTimeout(r, 80));
+  await page.touchscreen.touchEnd();
+}
+async function tapControl(page, name) {
+  const s = await until(page, name, (s) => s.controls[name] && s.controls[name].pressable);
+  await tap(page, s.controls[name].at);
+}
+async function drag(page, [x0, y0], [x1, y1]) {
+  await page.touchscreen.touchStart(x0, y0);
+  for (let i = 1; i <= 12; ++i) {
+    await page.touchscreen.touchMove(x0 + ((x1 - x0) * i) / 12, y0 + ((y1 - y0) * i) / 12);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await page.touchscreen.touchEnd();
+}
+const shot = (page, name) => page.screenshot({ path: join(shots, name + ".png") });
+// Everything the game wrote has reached IndexedDB.
+const synced = (page) => page.waitForFunction(() => {
+  const s = Module.harrowmereStorage;
+  return !s.running && !s.timer && window.harrowmere.syncs > 0;
+}, { timeout: 20000 });
+
+before(async () => {
+  statSync(join(site, "index.html"));
+  mkdirSync(shots, { recursive: true });
+  profile = mkdtempSync(join(tmpdir(), "harrowmere-chromium-"));
+  server = await serve();
+  origin = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  rmSync(profile, { recursive: true, force: true });
+});
+
+test("level 0 is won with touches alone", async () => {
+  const page = await open();
+  let s = await running(page);
+  assert.equal(s.gameState, "Pre");
+  assert.equal(s.levelIndex, 0);
+  assert.equal(await page.evaluate(() => window.harrowmere.storage), "indexeddb");
+  await shot(page, "start");
+  // On the first level a press anywhere starts the run; a finger held down
+  // fires, and the squad follows it sideways.
+  const [cx, cy] = [viewport.width / 2, viewport.height * 0.75];
+  await page.touchscreen.touchStart(cx, cy);
+  await until(page, "the run", (s) => s.gameState === "Game");
+  await new Promise((r) => setTimeout(r, 2500));
+  await shot(page, "run");
+  s = await until(page, "the fight or the end", (s) => s.fightStage || s.gameState !== "Game", 180000);
+  if (s.fightStage) {
+    await new Promise((r) => setTimeout(r, 700));
+    await shot(page, "fight");
+  }
+  s = await until(page, "the end of the run", (s) => s.gameState !== "Game", 180000);
+  await page.touchscreen.touchEnd();
+  assert.equal(s.gameState, "Won");
+  await until(page, "the win screen", (s) => s.controls.NextButton && s.controls.NextButton.pressable);
+  await new Promise((r) => setTimeout(r, 500));
+  await shot(page, "win");
+  await tapControl(page, "NextButton");
+  s = await until(page, "level 2's start", (s) => s.gameState === "Pre" && s.levelIndex === 1);
+  assert.ok(s.coins >= 200, `a won run pays 200 coins (${s.coins})`);
+  await page.close();
+});
+
+test("a soldier is bought and merged with touch drags, and a reload keeps it", async () => {
+  let page = await open();
+  let s = await running(page);
+  assert.equal(s.levelIndex, 1);
+  // The second level's tutorial may stand in front: it leads to the same buttons.
+  if (s.controls.TutorialOkButton) await tapControl(page, "TutorialOkButton");
+  const soldiers = (s) => s.cells.filter((c) => c.soldier === "Soldier_1");
+  const before = soldiers(s).length;
+  await tapControl(page, "SoldierButton");
+  s = await until(page, "the bought soldier", (s) => soldiers(s).length === before + 1);
+  // The tutorial's window on two equal soldiers, closed as a player would.
+  await new Promise((r) => setTimeout(r, 500));
+  if ((await status(page)).controls.TutorialOkButton) await tapControl(page, "TutorialOkButton");
+  s = await until(page, "the window closed", (s) => !s.controls.TutorialOkButton);
+  const [a, b] = soldiers(s);
+  await drag(page, a.grab, b.tile);
+  s = await until(page, "the merge", (s) => s.cells.some((c) => c.soldier === "Soldier_2"));
+  const cells = s.cells.map((c) => c.soldier);
+  await synced(page);
+  await page.reload({ waitUntil: "load" });
+  s = await running(page);
+  assert.equal(s.levelIndex, 1);
+  assert.deepEqual(s.cells.map((c) => c.soldier), cells);
+  await page.close();
+});
+
+test("the pause menu switches the language; back and a hidden page pause", async () => {
+  const page = await open();
+  let s = await running(page);
+  await tapControl(page, "MenuButton");
+  s = await until(page, "the pause menu", (s) => s.controls.LanguageButton);
+  const english = s.texts.LanguageName;
+  await tapControl(page, "LanguageButton");
+  s = await until(page, "another language", (s) => s.texts.LanguageName && s.texts.LanguageName !== english);
+  assert.notEqual(s.texts.LanguageName, english);
+  await tapControl(page, "ResumeButton");
+  await until(page, "the menu closed", (s) => !s.controls.ResumeButton);
+  // The browser's back gesture opens the menu.
+  await page.evaluate(() => history.back());
+  await until(page, "the menu from back", (s) => s.controls.ResumeButton);
+  await tapControl(page, "ResumeButton");
+  await until(page, "the menu closed", (s) => !s.controls.ResumeButton);
+  // A run whose page leaves view pauses, as a lost focus does.
+  await tapControl(page, "PlayButton");
+  await until(page, "the run", (s) => s.gameState === "Game");
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await until(page, "the pause", (s) => s.paused);
+  await page.close();
+});
+
+test("a tab killed in a save loop leaves whole saves", async () => {
+  let page = await open();
+  await running(page);
+  const read = () => page.evaluate(() => {
+    const dir = "/data/save";
+    return FS.readdir(dir).filter((n) => n !== "." && n !== "..").sort();
+  });
+  // Every press of the sound switch saves the settings; the browser dies
+  // while they are being written and synced.
+  const toggles = (async () => {
+    for (let i = 0; i < 40; ++i) await tapControl(page, "SoundToggle").catch(() => {});
+  })();
+  await new Promise((r) => setTimeout(r, 1500));
+  browser.process().kill("SIGKILL");
+  await toggles.catch(() => {});
+  browser = await launch();
+  page = await open();
+  const s = await running(page);
+  assert.equal(s.levelIndex, 1, "the progress synced before the kill is there");
+  const files = await read();
+  assert.deepEqual(files.filter((n) => /corrupt|other-version|\.tmp$/.test(n)), [], `no damaged or stray file: ${files}`);
+  for (const name of ["progress.dat", "inventory.dat", "settings.dat"]) assert.ok(files.includes(name), name);
+  await page.close();
+});
+
+test("a second tab is told the game is open elsewhere", async () => {
+  const first = await open();
+  await running(first);
+  const second = await open();
+  await second.waitForFunction(() => window.harrowmere.state === "elsewhere", { timeout: 20000 });
+  const message = await second.$eval("#message", (m) => m.textContent);
+  assert.match(message, /another tab|другой вкладке|anderen Tab|otra pestaña|autre onglet|altra scheda|innej karcie|outra aba|başka bir sekmede/);
+  await second.close();
+  await first.close();
+});
+
+test("without WebGL 2 the page says so", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : get.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(origin, { waitUntil: "load" });
+  await page.waitForFunction(() => window.harrowmere.state === "no-webgl2", { timeout: 10000 });
+  assert.match(await page.$eval("#message", (m) => m.textContent), /WebGL 2/);
+  await context.close();
+});
