@@ -44,12 +44,19 @@ inline constexpr std::string_view Sound = "sound";
 inline constexpr std::string_view Language = "language";
 inline constexpr std::string_view FullScreen = "full_screen";
 inline constexpr std::string_view Quit = "quit";
+// The web page's own texts (web/site/loader.js, through tools/web-site.py).
+inline constexpr std::string_view WebLoading = "web_loading";
+inline constexpr std::string_view WebTapToPlay = "web_tap_to_play";
+inline constexpr std::string_view WebNoWebGl2 = "web_no_webgl2";
+inline constexpr std::string_view WebOpenElsewhere = "web_open_elsewhere";
+inline constexpr std::string_view WebStorageRefused = "web_storage_refused";
 
-inline constexpr std::array<std::string_view, 24> All = {
+inline constexpr std::array<std::string_view, 29> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
-    PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit};
+    PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
+    WebLoading,  WebTapToPlay,  WebNoWebGl2,  WebOpenElsewhere, WebStorageRefused};
 }  // namespace Labels
 
 }  // namespace Harrowmere::Content

@@ -40,6 +40,12 @@ constexpr double kMaxFrameSeconds = 0.1;
 EM_JS(void, harrowmere_publish_status, (const char* json), {
     Module.harrowmereStatusJson = UTF8ToString(json);
 });
+// The page's frame statistics (window.harrowmere.frames): for each frame the
+// time since the previous one and the time its work took, in ms.
+EM_JS(void, harrowmere_frame_stats, (double sinceLastMs, double workMs), {
+    const frames = Module.harrowmereFrames || (Module.harrowmereFrames = []);
+    if (frames.length < 100000) frames.push([sinceLastMs, workMs]);
+});
 EM_JS(void, harrowmere_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -74,6 +80,7 @@ void Frame() {
     g.window.Swap();
     g.renderer->EndFrame();
     ++g.frames;
+    harrowmere_frame_stats(dt * 1000.0, emscripten_get_now() - now * 1000.0);
     if (std::string status = app::ScreenStatusJson(g.world); status != g.lastStatus) {
         g.lastStatus = std::move(status);
         harrowmere_publish_status(g.lastStatus.c_str());

@@ -14,6 +14,7 @@
     syncs: 0,                // completed syncs to IndexedDB
     firstFrameMs: null,      // navigation to the first interactive frame
     status: () => (Module.harrowmereStatusJson ? JSON.parse(Module.harrowmereStatusJson) : null),
+    frames: () => Module.harrowmereFrames || [],  // [ms since the previous frame, ms of work] each
     log: [],
   });
 
