@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "app/StatusFile.h"
@@ -41,28 +43,60 @@ EM_JS(void, harrowmere_publish_status, (const char* json), {
     Module.harrowmereStatusJson = UTF8ToString(json);
 });
 // The page's frame statistics (window.harrowmere.frames): for each frame the
-// time since the previous one and the time its work took, in ms.
-EM_JS(void, harrowmere_frame_stats, (double sinceLastMs, double workMs), {
+// time since the previous one and the time its work took, in ms, and the
+// scale the performance scaler drew the scene at.
+EM_JS(void, harrowmere_frame_stats, (double sinceLastMs, double workMs, double scale), {
     const frames = Module.harrowmereFrames || (Module.harrowmereFrames = []);
-    if (frames.length < 100000) frames.push([sinceLastMs, workMs]);
+    if (frames.length < 100000) frames.push([sinceLastMs, workMs, scale]);
 });
 EM_JS(void, harrowmere_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+// Module.harrowmereAutoplay = N before the game starts: the bot plays N runs
+// in the page, as --autoplay does on the desktop (for the page's figures).
+EM_JS(int, harrowmere_autoplay_runs, (), { return Module.harrowmereAutoplay | 0; });
 // The canvas's size in CSS pixels, which the window is opened at.
 EM_JS(int, harrowmere_css_width, (), { return Module.canvas.clientWidth || window.innerWidth; });
 EM_JS(int, harrowmere_css_height, (), { return Module.canvas.clientHeight || window.innerHeight; });
+
+// What the performance scaler measures on the web. The browser draws in
+// another process, so a frame's GPU time shows only as the wait until the
+// next animation frame: a frame that kept the display's beat costs its own
+// work, one that missed it the whole interval (but for the first frame
+// after the page was away, which waited for nothing the game did).
+class PageFrameTiming final : public engine::FrameTimingSource {
+public:
+    void Add(double intervalMs, double workMs) {
+        const bool kept = intervalMs <= kBeatMs || intervalMs > kAwayMs;
+        latest_.push_front({kept ? workMs : intervalMs, 0.0});
+        if (latest_.size() > kKept) latest_.pop_back();
+    }
+    void Capture() override { captured_ = latest_; }
+    unsigned GetLatest(unsigned count, engine::FrameTiming* out) override {
+        unsigned n = 0;
+        for (; n < count && n < captured_.size(); ++n) out[n] = captured_[n];
+        return n;
+    }
+
+private:
+    static constexpr double kBeatMs = 17.5;  // a 60 Hz display's frame, and a little
+    static constexpr double kAwayMs = 250.0;
+    static constexpr size_t kKept = 64;
+    std::deque<engine::FrameTiming> latest_, captured_;
+};
 
 struct Game {
     engine::desktop::Window window;
     std::unique_ptr<engine::desktop::GlRenderer> renderer;
     std::unique_ptr<engine::desktop::EventPump> pump;
+    PageFrameTiming timing;
     std::shared_ptr<engine::desktop::SdlAudioOutput> audio;
     engine::World world;
     std::string lastStatus;
     double lastFrame = 0.0;
     long long frames = 0;
     int pendingBack = 0;  // frames the back gesture's Escape stays down
+    std::unique_ptr<app::Autoplay> bot;
 };
 
 Game* game = nullptr;
@@ -70,17 +104,23 @@ Game* game = nullptr;
 void Frame() {
     Game& g = *game;
     const double now = emscripten_get_now() / 1000.0;
-    const double dt = g.frames == 0 ? 1.0 / 60.0 : std::clamp(now - g.lastFrame, 0.0, kMaxFrameSeconds);
+    const double since = g.frames == 0 ? 1.0 / 60.0 : now - g.lastFrame;
+    const double dt = std::clamp(since, 0.0, kMaxFrameSeconds);
     g.lastFrame = now;
     g.pump->Pump(g.world);
     if (g.pendingBack > 0 && --g.pendingBack == 0) engine::Input::FeedKey(engine::Key::Escape, false);
     g.renderer->SetDrawableSize(g.window.drawableWidth(), g.window.drawableHeight());
     g.renderer->BeginFrame();
+    const bool bot = g.bot && g.frames > 0 && !g.bot->Done();
+    if (bot) g.bot->BeforeFrame(g.world);
     g.world.Frame(static_cast<float>(dt));
+    if (bot) g.bot->AfterFrame();
     g.window.Swap();
     g.renderer->EndFrame();
     ++g.frames;
-    harrowmere_frame_stats(dt * 1000.0, emscripten_get_now() - now * 1000.0);
+    const double sinceLastMs = since * 1000.0, workMs = emscripten_get_now() - now * 1000.0;
+    g.timing.Add(sinceLastMs, workMs);
+    harrowmere_frame_stats(sinceLastMs, workMs, engine::ScalableBufferManager::widthScaleFactor());
     if (std::string status = app::ScreenStatusJson(g.world); status != g.lastStatus) {
         g.lastStatus = std::move(status);
         harrowmere_publish_status(g.lastStatus.c_str());
@@ -103,7 +143,7 @@ bool Open(Game& g, const app::AppOptions& options) {
         return false;
     }
     engine::RenderSystem::SetBackend(g.renderer.get());
-    engine::FrameTimingManager::SetSource(g.renderer.get());
+    engine::FrameTimingManager::SetSource(&g.timing);
     engine::Graphics::SetCurrentResolution({g.window.drawableWidth(), g.window.drawableHeight(), 60.0});
     g.pump = std::make_unique<engine::desktop::EventPump>(g.window);
     if (auto* device = dynamic_cast<engine::android::EmulatedAndroid*>(&engine::android::Bridge()))
@@ -172,6 +212,10 @@ int main() {
     Oskvane::GameKit::SaveLoad::SetWrittenHook(
         [](Oskvane::GameKit::SaveLoad::File, std::span<const std::uint8_t>) { engine::web::ScheduleSync(); });
     engine::web::ScheduleSync();  // the defaults a first start wrote
+    if (const int runs = harrowmere_autoplay_runs(); runs > 0) {
+        game->bot = std::make_unique<app::Autoplay>(runs, 1.0f / 60.0f);
+        game->bot->onRun = app::RunLinePrinter(options);
+    }
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -38,6 +38,10 @@ std::shared_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int chann
     auto clip = std::make_shared<AudioClip>(std::move(name), channels, frequency, frames, std::vector<float>{});
     clip->deferred_ = std::make_unique<Deferred>();
     clip->deferred_->decode = std::move(decode);
+    // Without threads the decode would stall the frame that first plays the
+    // clip: it runs now instead, while the game starts (some 40 ms a track
+    // in WebAssembly).
+    if constexpr (!kHasThreads) clip->Prepare();
     return clip;
 }
 

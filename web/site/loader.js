@@ -14,7 +14,7 @@
     syncs: 0,                // completed syncs to IndexedDB
     firstFrameMs: null,      // navigation to the first interactive frame
     status: () => (Module.harrowmereStatusJson ? JSON.parse(Module.harrowmereStatusJson) : null),
-    frames: () => Module.harrowmereFrames || [],  // [ms since the previous frame, ms of work] each
+    frames: () => Module.harrowmereFrames || [],  // [ms since the previous frame, ms of work, scene scale] each
     log: [],
   });
 
@@ -203,6 +203,8 @@
       wasmBinary: files.wasm,
       getPreloadedPackage: () => files.data,
       harrowmereStorage: store,
+      // ?autoplay=N: the bot plays N runs, as harrowmere --autoplay does.
+      harrowmereAutoplay: Math.max(0, Math.min(1000, Number(new URLSearchParams(location.search).get("autoplay")) || 0)),
       preRun: [store.mount],
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),

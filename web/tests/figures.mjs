@@ -69,25 +69,23 @@ if (saves) {
     for (const [name, bytes] of Object.entries(files)) FS.writeFile("/data/save/" + name, new Uint8Array(bytes));
     FS.syncfs(false, done);
   }), files);
-  await page.reload();
+  // The bot plays the level, as in the headless figures (?autoplay=1).
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  await page.goto(origin + "?autoplay=1");
   await page.waitForFunction(() => window.harrowmere.state === "running", { timeout: 60000 });
   let s = await status(page);
   const level = s.levelIndex;
   const before = await page.evaluate(() => window.harrowmere.frames().length);
-  await page.touchscreen.touchStart(270, 720);
   const start = Date.now();
-  for (;;) {
-    s = await status(page);
-    if (s.gameState !== "Pre" && s.gameState !== "Game") break;
-    if (Date.now() - start > 600000) break;
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  await page.touchscreen.touchEnd();
+  while (!lines.some((l) => l.startsWith('{"level"')) && Date.now() - start < 300000) await new Promise((r) => setTimeout(r, 500));
+  s = await status(page);
+  const run = lines.find((l) => l.startsWith('{"level"'));
   const frames = (await page.evaluate(() => window.harrowmere.frames())).slice(before);
   const since = frames.map((f) => f[0]), work = frames.map((f) => f[1]);
-  console.log(JSON.stringify({ figure: "heaviestLevelInBrowser", level, result: s.gameState, frames: frames.length,
+  console.log(JSON.stringify({ figure: "heaviestLevelInBrowser", level, run: run && JSON.parse(run), frames: frames.length,
     frameMedianMs: median(since), frameP95Ms: p95(since), workMedianMs: median(work), workP95Ms: p95(work),
-    fightStage: s.fightStage }));
+    sceneScaleMedian: median(frames.map((f) => f[2])) }));
   await browser.close();
   rmSync(profile, { recursive: true, force: true });
 }
