@@ -51,6 +51,11 @@ public:
     float Damage() const { return damage; }
     bool Done() const { return done; }
 
+    // f at a damage upgrade level, and f squared: what a bullet deals per
+    // point of its soldier's damage (the shop shows it).
+    static float DamageFactor(int damageLevel);
+    static float HitFactor(int damageLevel) { return DamageFactor(damageLevel) * DamageFactor(damageLevel); }
+
     // --- engine hooks ----------------------------------------------------------
     void Start() override;
     void FixedUpdate() override;
@@ -63,7 +68,6 @@ public:
     }
 
 private:
-    static float DamageFactor();
     void IgnoreSoldiers();
 
     engine::Vector3 oldPos{0.0f};

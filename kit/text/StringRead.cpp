@@ -5,7 +5,10 @@
 
 #include <utility>
 
+#include "engine/core/GameObject.h"
+
 #include "kit/text/LanguageManager.h"
+#include "kit/text/Placeholders.h"
 #include "kit/progress/Settings.h"
 
 namespace Oskvane::GameKit {
@@ -44,6 +47,17 @@ void StringRead::Change(std::string newId, std::string newPrefix, std::string ne
     Change(std::move(newId), std::move(newPostfix));
 }
 
+void StringRead::Format(std::string newId, std::vector<std::string> newArguments) {
+    if (newId == id && newArguments == arguments) return;
+    arguments = std::move(newArguments);
+    Change(std::move(newId));
+}
+
+void ShowLocalised(engine::Component& label, std::string_view key, std::vector<std::string> figures) {
+    if (StringRead* read = label.gameObject().GetComponent<StringRead>()) return read->Format(std::string(key), std::move(figures));
+    label.SetStringProperty("text", FillPlaceholders(LanguageManager::GetString(key), figures));
+}
+
 void StringRead::OnEnable() {
     LanguageManager::onReload.Add<&StringRead::Reload>(this);
     Refresh();
@@ -61,7 +75,7 @@ void StringRead::OnDisable() { LanguageManager::onReload.Remove<&StringRead::Rel
 void StringRead::Refresh() {
     engine::Component* t = textProperty.Get();
     if (!t) return;
-    std::string text = prefix + LanguageManager::GetString(id) + postfix;
+    std::string text = prefix + FillPlaceholders(LanguageManager::GetString(id), arguments) + postfix;
     // The text is in the game's language, so its rules decide the case
     // (Turkish i, German ß and the like), not the machine's locale.
     if (caseType == CaseTypes::Upper) text = ToUpperCase(text, Settings::LangCode());
