@@ -98,8 +98,9 @@ protected:
         ClickAt(c->rect.center());
     }
 
-    // The screen as it stands, in each shipped language in turn.
+    // The screen as it stands, in each shipped language in turn, English first.
     void CheckEveryLanguage(const std::string& screen) {
+        shownInEnglish.clear();
         for (const char* code : kShipped) {
             Settings::SetLangCode(code);
             LanguageManager::Reload();
@@ -121,17 +122,26 @@ protected:
             EXPECT_EQ(keys.count(text), 0u) << where << " is a key of the table";
             EXPECT_EQ(text.find("{0}"), std::string::npos) << where << " has a figure missing";
             EXPECT_EQ(text.find("{1}"), std::string::npos) << where << " has a figure missing";
-            if (code != "en" && !names.count(text)) ExpectNoEnglish(text, code, where);
+            if (code == "en") {
+                for (const std::string& w : Words(text)) shownInEnglish[t].insert(w);
+            } else if (!names.count(text)) {
+                ExpectNoEnglish(*t, text, code, where);
+            }
             ExpectFits(*t, text, where);
         }
         EXPECT_GT(shown, 0) << screen;
     }
 
-    void ExpectNoEnglish(const std::string& text, const std::string& code, const std::string& where) {
+    // English is what the table has in English, and what the same label
+    // showed in English: a text the game wrote past the table stays the same.
+    void ExpectNoEnglish(const ui::Text& t, const std::string& text, const std::string& code, const std::string& where) {
         const auto shared = kSharedWords.find(code);
-        for (const std::string& w : Words(text))
-            if (english.count(w) && (shared == kSharedWords.end() || !shared->second.count(w)))
+        const auto same = shownInEnglish.find(&t);
+        for (const std::string& w : Words(text)) {
+            const bool isEnglish = english.count(w) || (same != shownInEnglish.end() && same->second.count(w));
+            if (isEnglish && (shared == kSharedWords.end() || !shared->second.count(w)))
                 ADD_FAILURE() << where << " has the English word " << w;
+        }
     }
 
     // As the interface pass lays it out: the font scaled to the label's
@@ -153,6 +163,7 @@ protected:
 
     LanguageTable::Strings table;
     std::set<std::string> keys, english, names;
+    std::map<const ui::Text*, std::set<std::string>> shownInEnglish;  // the screen's labels, in English
 };
 
 TEST_F(ScreenTexts, TheFirstLevelAndItsRun) {
