@@ -14,13 +14,15 @@ buttons. The run: the finger held on the stick for a few seconds (the
 squad fires and breaks walls), then the debug key Tab wins it; the win
 screen is photographed a second and a half later, once the win camera
 has settled."""
-import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "tools"))
+from game_window import GameWindow  # noqa: E402
 
 
 def languages():
@@ -29,51 +31,16 @@ def languages():
         return f.readline().strip().split(",")[1:]
 
 
-class Game:
+class Game(GameWindow):
     def __init__(self, exe, data, size):
-        self.data, self.status_path = data, os.path.join(data, "status.json")
-        w, h = size
-        self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", self.status_path,
-                                      "--width", str(w), "--height", str(h)],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Harrowmere$"],
-                             capture_output=True, text=True, timeout=60)
-        self.window = out.stdout.split()[0]
+        self.data = data
+        super().__init__(exe, data, os.path.join(data, "status.json"), size)
+        self.find_window()
         self.shots = 0
-
-    def status(self):
-        try:
-            with open(self.status_path) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return {}
-
-    def wait(self, what, pred, timeout=60.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if self.proc.poll() is not None:
-                raise RuntimeError(f"the game exited waiting for {what}")
-            s = self.status()
-            if s and pred(s):
-                return s
-            time.sleep(0.05)
-        raise RuntimeError(f"timed out waiting for {what}")
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], check=True, timeout=30)
-
-    def press(self, name):
-        c = self.wait(f"{name} to take a press", lambda s: s.get("controls", {}).get(name, {}).get("pressable"))
-        at = c["controls"][name]["at"]
-        self.xdo("mousemove", "--window", self.window, round(at[0]), round(at[1]))
-        time.sleep(0.1)
-        self.xdo("mousedown", 1)
-        time.sleep(0.1)
-        self.xdo("mouseup", 1)
 
     def shoot(self, to):
         self.shots += 1
-        self.xdo("key", "--window", self.window, "F12")
+        self.key("F12")
         made = os.path.join(self.data, "screenshots", f"shot-{self.shots}.png")
         end = time.monotonic() + 30
         while not (os.path.exists(made) and os.path.getsize(made) > 0) and time.monotonic() < end:
@@ -95,7 +62,7 @@ def session(build, out, lang, size):
         game = Game(os.path.join(build, "app", "harrowmere"), data, size)
         try:
             tag = f"{lang}-{size[0]}x{size[1]}"
-            game.wait("the shop", lambda s: s.get("controls", {}).get("PlayButton", {}).get("pressable"))
+            game.wait("the shop", lambda s: s.get("controls", {}).get("PlayButton", {}).get("pressable"), 60)
             time.sleep(1.0)
             game.shoot(os.path.join(out, f"shop-{tag}.png"))
             game.press("PlayButton")
@@ -104,7 +71,7 @@ def session(build, out, lang, size):
             game.xdo("mousedown", 1)
             time.sleep(5.0)
             game.xdo("mouseup", 1)
-            game.xdo("key", "--window", game.window, "Tab")
+            game.key("Tab")
             game.wait("the win", lambda s: s.get("gameState") == "Won")
             time.sleep(1.5)
             game.shoot(os.path.join(out, f"win-{tag}.png"))
