@@ -11,7 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignal.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
 
@@ -118,11 +120,13 @@ std::optional<std::string> Play(engine::replay::ReplayPlayer& player, const AppO
             unknown = "command " + std::to_string(code) + " at frame " + std::to_string(player.FramesBegun()) +
                       " is not one this game issues";
     };
-    for (std::int64_t i = 0; i < player.Frames(); ++i) world.Frame(player.BeginFrame(world, command));
+    for (std::int64_t i = 0; i < player.Frames() && !engine::StopSignal::Received(); ++i)
+        world.Frame(player.BeginFrame(world, command));
     const std::optional<std::string> sceneReport = SceneReportJson(world);
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
-    player.Finish();
+    // A replay stopped by a signal has not played all the readings it holds.
+    if (!engine::StopSignal::Received()) player.Finish();
     if (!unknown.empty()) error = unknown;
     return sceneReport ? *sceneReport : StatusJson();
 }
@@ -141,7 +145,7 @@ SessionRecording::SessionRecording(const AppOptions& options) : path_(options.re
 bool SessionRecording::Finish(std::string& error) {
     const Replay replay = recorder_->Finish();
     recorder_.reset();
-    if (engine::IoStatus written = engine::replay::WriteFile(path_, replay); !written) {
+    if (engine::IoStatus written = engine::OutputFile(path_).Replace(engine::replay::Encode(replay)); !written) {
         error = "cannot write the recording '" + path_ + "': " + written.error().message;
         return false;
     }
@@ -168,7 +172,7 @@ int RunReplay(const AppOptions& options) {
     run->dataDir = folder.path();
     const auto lock = ClaimDataFolder(*run);
     if (!lock) {
-        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", lock.error().message.c_str());
+        std::fprintf(stderr, "harrowmere: %s\n", lock.error().message.c_str());
         return 3;
     }
     if (!RestoreSaves(*replay, error)) {

@@ -124,9 +124,9 @@ bool StatusFile::Write(const engine::World& world) {
     if (json == last_) return true;
     // The frame of the change goes first, outside the comparison.
     const std::string doc = "{\"frame\":" + std::to_string(world.time().frameCount) + "," + json.substr(1);
-    const engine::IoStatus written = engine::Files::WriteAtomic(path_, engine::Files::Bytes(doc.begin(), doc.end()));
+    const engine::IoStatus written = file_.Replace(engine::Files::Bytes(doc.begin(), doc.end()));
     if (!written) {
-        if (!warned_) engine::Log::Warning("cannot write the status file '" + path_ + "': " + written.error().message);
+        if (!warned_) engine::Log::Warning("cannot write the status file '" + file_.path() + "': " + written.error().message);
         warned_ = true;
         return false;
     }
