@@ -1,6 +1,6 @@
 #include "app/Session.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "engine/platform/OutputFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/StopSignal.h"
+#include "engine/platform/services/ServiceClients.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
 
@@ -59,21 +60,31 @@ std::vector<SavedFile> SnapshotSaves() {
     return files;
 }
 
-// The folder a replay runs in: the one given, or a fresh temporary one that
-// goes when the replay ends.
+// The folder a replay runs in: the one given, or a fresh private one
+// (mkdtemp: a new name of its own, mode 0700) that goes when the replay
+// ends, with everything the run wrote there.
 class ReplayFolder {
 public:
     explicit ReplayFolder(const std::string& given) : path_(given) {
         if (!path_.empty()) return;
         std::error_code ec;
-        path_ = (fs::temp_directory_path(ec) / ("harrowmere-replay-" + std::to_string(::getpid()))).string();
-        fs::remove_all(path_, ec);
+        std::string pattern = (fs::temp_directory_path(ec) / "harrowmere-replay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        path_ = pattern;
         temporary_ = true;
     }
     ~ReplayFolder() {
+        if (!temporary_) return;
+        // The analytics client writes its buffer when it goes, at the
+        // process's end: sent now, it finds nothing to write then, into a
+        // folder that is gone.
+        engine::services::Analytics().SendBufferedEvents();
         std::error_code ec;
-        if (temporary_) fs::remove_all(path_, ec);
+        fs::remove_all(path_, ec);
     }
+    ReplayFolder(const ReplayFolder&) = delete;
+    ReplayFolder& operator=(const ReplayFolder&) = delete;
+    // "" when no temporary folder could be made.
     const std::string& path() const { return path_; }
 
 private:
@@ -168,6 +179,10 @@ int RunReplay(const AppOptions& options) {
     }
     // 2. its folder, claimed, with the saves the session started from
     const ReplayFolder folder(options.dataDir);
+    if (folder.path().empty()) {
+        std::fprintf(stderr, "harrowmere: cannot make a temporary folder for the replay; give --data-dir\n");
+        return kExitFailed;
+    }
     run->headless = true;
     run->dataDir = folder.path();
     const auto lock = ClaimDataFolder(*run);
