@@ -321,6 +321,11 @@ static int RunWindowed(const AppOptions& options) {
             std::fflush(stdout);  // the figure is now, not after the tear-down
         }
         world.Quit();
+        // The window said so while it was open; the exit code says it to whoever started the game.
+        if (const int errors = SaveErrors(); errors > 0) {
+            std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+            code = 1;
+        }
         // A run that ended before its screenshot frame (window closed, no
         // frames asked for) has not done what it was asked.
         if (!options.screenshot.empty() && !run.shotTaken) {
