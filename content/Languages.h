@@ -49,17 +49,18 @@ inline constexpr std::string_view Sound = "sound";
 inline constexpr std::string_view Language = "language";
 inline constexpr std::string_view FullScreen = "full_screen";
 inline constexpr std::string_view Quit = "quit";
+inline constexpr std::string_view SaveFailed = "save_failed";    // the banner while saves fail
 inline constexpr std::string_view EndReward = "end_reward";                  // the win reward's row
 inline constexpr std::string_view EndWallsCollected = "end_walls_collected"; // under the walls' row
 inline constexpr std::string_view DecimalMark = Oskvane::GameKit::LanguageManager::DecimalMarkKey;
 
 // The plain labels, then the composed texts.
-inline constexpr std::array<std::string_view, 38> All = {
+inline constexpr std::array<std::string_view, 39> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
     PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
-    EndReward,   EndWallsCollected, DecimalMark,
+    SaveFailed,  EndReward,     EndWallsCollected, DecimalMark,
     TextKeys::Level, TextKeys::PowerLevel, TextKeys::IncomeLevel, TextKeys::PowerInfo, TextKeys::IncomeRate,
     TextKeys::IncomeWhen, TextKeys::Frags, TextKeys::LevelCompleted, TextKeys::IncomeOffer, TextKeys::ReminderTitle,
     TextKeys::ReminderBody};

@@ -68,6 +68,8 @@ inline constexpr const char* kBlocksNote = "BlocksNote";  // the walls' coins we
 inline constexpr const char* kRewardCoins = "RewardCoins";
 inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kLanguageName = "LanguageName";
+// The banner shown while the progress is not reaching the disk.
+inline constexpr const char* kSaveWarning = "SaveWarning";
 }  // namespace ScreenTexts
 
 struct ControlView {
