@@ -29,7 +29,8 @@ public:
     void Change(std::string newId, std::string newPostfix);
     void Change(std::string newId, std::string newPrefix, std::string newPostfix);
     // Sets the key and the figures, refreshing only when either changed
-    // (the screens call it every frame).
+    // (the screens call it every frame); before the start as well, so a
+    // label composed as its screen opens shows in that frame.
     void Format(std::string newId, std::vector<std::string> newArguments);
     void Reload() { Refresh(); }
 
@@ -39,6 +40,7 @@ public:
 
 private:
     void Refresh();
+    std::string Text() const;
 
     // The target, once Start found a "text" property on it.
     engine::Handle<engine::Component> textProperty;

@@ -349,6 +349,18 @@ TEST_F(LanguageManagerTest, StringReadDoesNothingBeforeStartWithoutATextProperty
     EXPECT_EQ(box->text, "unset");  // enabled, not yet started
     world.Frame(0.02f);
     EXPECT_EQ(box->text, "Hello");
+
+    // Figures set before the start show at once: a screen opening in this frame.
+    TextBox* late = nullptr;
+    StringRead* composed = nullptr;
+    world.Build([&] {
+        engine::GameObject& go = world.CreateGameObject("composed");
+        late = &go.AddComponent<TextBox>();
+        composed = &go.AddComponent<StringRead>();
+        composed->target = late;
+        composed->Format("hello", {"1"});
+    });
+    EXPECT_EQ(late->text, "Hello");
     engine::LogCapture log;
     blind->Change("hello");
     LanguageManager::Reload();
