@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "ArenaStage.h"
 #include "content/Content.h"
 #include "engine/core/Random.h"
@@ -101,7 +102,7 @@ public:
 
 private:
     static void Reset() {
-        LevelController::ResetForTests();
+        Harrowmere::RunState::ResetForTests();
         Soldier::ResetForTests();
         Zombie::ResetForTests();
         GameKit::EffectSpawner::ResetForTests();

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "app/Autoplay.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
@@ -73,7 +74,7 @@ void ResetProcessState() {
     Haptic::ResetForTests();
     EffectSpawner::ResetForTests();
     LevelControllerBase::ResetForTests();
-    Harrowmere::LevelController::ResetForTests();
+    Harrowmere::RunState::ResetForTests();
     Harrowmere::Soldier::ResetForTests();
     Harrowmere::Zombie::ResetForTests();
     Harrowmere::Projectile::ResetForTests();

@@ -132,6 +132,8 @@ public:
     static void ResetForTests() { instance.Reset(); }
 
 private:
+    // Gives the run the controls that units and the grid use.
+    void HandOverControls();
     void OnGameStateChanged(Oskvane::GameKit::GameStates state);
     void ShowScreens(Oskvane::GameKit::GameStates state);
     void EnterPre();

@@ -52,6 +52,10 @@ public:
     // Start-up: loads the progress record read by SaveLoad and stamps the exit time.
     static void Init();
 
+    // A start at a chosen level (the runner's --start-level): the level index,
+    // saved at once. After Init, before the first scene's first frame.
+    static void StartAtLevel(int levelIndex) { SetLevelIndex(levelIndex); }
+
     // Back to a new process's state, events cleared (tests).
     static void ResetForTests();
 

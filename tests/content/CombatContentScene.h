@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/run/RunState.h"
 #include "content/Content.h"
 #include "engine/core/Input.h"
 #include "engine/core/Resources.h"
@@ -52,7 +53,7 @@ protected:
     static void Reset() {
         using namespace Oskvane::GameKit;
         engine::Input::Reset();
-        Harrowmere::LevelController::ResetForTests();
+        Harrowmere::RunState::ResetForTests();
         LevelControllerBase::ResetForTests();
         Harrowmere::GameUI::ResetForTests();
         Harrowmere::Soldier::ResetForTests();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "game/run/RunState.h"
 #include "content/Barriers.h"
 #include "content/Content.h"
 #include "content/LevelPalette.h"
@@ -77,7 +78,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        LevelController::ResetForTests();
+        Harrowmere::RunState::ResetForTests();
         LevelControllerBase::ResetForTests();
         GameController::ResetForTests();
         SaveLoad::ResetForTests();

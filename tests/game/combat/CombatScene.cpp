@@ -1,3 +1,4 @@
+#include "game/run/RunState.h"
 #include "CombatScene.h"
 
 #include "kit/feedback/Haptic.h"
@@ -84,7 +85,7 @@ void CombatScene::SetUp() {
 
 void CombatScene::TearDown() {
     using namespace Oskvane::GameKit;
-    LevelController::ResetForTests();
+    Harrowmere::RunState::ResetForTests();
     LevelControllerBase::ResetForTests();
     GameController::ResetForTests();
     SaveLoad::ResetForTests();
@@ -109,6 +110,8 @@ void CombatScene::LoadProgress(int levelIndex, int damageLevel) {
     SaveLoad::Init();
     GameController::ResetForTests();
     GameController::Init();
+    // The scene plays the level of that index, as a level load would plan it.
+    world.GetSystem<Harrowmere::RunState>().SetPlan(Harrowmere::LevelPlan::For(levelIndex));
 }
 
 void CombatScene::RegisterTemplates() {

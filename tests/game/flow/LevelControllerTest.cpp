@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -45,7 +46,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     static void Reset() {
-        LevelController::ResetForTests();
+        Harrowmere::RunState::ResetForTests();
         LevelControllerBase::ResetForTests();
         GameController::ResetForTests();
         SaveLoad::ResetForTests();

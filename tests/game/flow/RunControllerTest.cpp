@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -67,7 +68,7 @@ protected:
         LevelController::onStageChanged.Add(this, [this](bool fight) { stageEvents.push_back(fight); });
     }
     void TearDown() override {
-        LevelController::ResetForTests();
+        Harrowmere::RunState::ResetForTests();
         LevelControllerBase::ResetForTests();
         GameController::ResetForTests();
         SaveLoad::ResetForTests();

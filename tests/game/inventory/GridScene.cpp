@@ -1,3 +1,4 @@
+#include "game/run/RunState.h"
 #include "GridScene.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void GridScene::ResetStatics() {
     using namespace Oskvane::GameKit;
     Inventory::ResetForTests();
     InventoryDisplay::ResetForTests();
-    LevelController::ResetForTests();
+    Harrowmere::RunState::ResetForTests();
     LevelControllerBase::ResetForTests();
     GameController::ResetForTests();
     SaveLoad::ResetForTests();

@@ -1,3 +1,4 @@
+#include "game/run/RunState.h"
 #include "LevelScene.h"
 
 #include "engine/anim/Animator.h"
@@ -124,7 +125,7 @@ void LevelScene::TearDown() {
 
 void LevelScene::Reset() {
     using namespace Oskvane::GameKit;
-    LevelController::ResetForTests();
+    Harrowmere::RunState::ResetForTests();
     LevelControllerBase::ResetForTests();
     GameController::ResetForTests();
     SaveLoad::ResetForTests();

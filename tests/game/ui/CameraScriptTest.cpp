@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -51,7 +52,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        Harrowmere::LevelController::ResetForTests();
+        Harrowmere::RunState::ResetForTests();
         LevelControllerBase::ResetForTests();
         GameController::ResetForTests();
         SaveLoad::ResetForTests();
