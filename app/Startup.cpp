@@ -7,6 +7,7 @@
 
 #include "content/Boot.h"
 #include "content/Content.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Log.h"
 #include "content/Range.h"
 #include "engine/core/World.h"
@@ -125,15 +126,7 @@ void FinishBoot(engine::World& world, float frameTime) {
 }
 
 void ResetStartupForTests() {
-    SaveLoad::ResetForTests();
-    GameController::ResetForTests();
-    Harrowmere::Inventory::ResetForTests();
-    LanguageManager::ResetForTests();
-    Settings::ResetForTests();
-    DataBase::ResetForTests();
-    Services::ResetForTests();
-    NotificationManager::ResetForTests();
-    Performancer::ResetForTests();
+    engine::ResetClassState();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

@@ -23,6 +23,7 @@
 #include "game/run/RunState.h"
 #include "ArenaStage.h"
 #include "content/Content.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -102,11 +103,7 @@ public:
 
 private:
     static void Reset() {
-        Harrowmere::RunState::ResetForTests();
-        Soldier::ResetForTests();
-        Zombie::ResetForTests();
-        GameKit::EffectSpawner::ResetForTests();
-        GameKit::GameController::ResetForTests();
+        engine::ResetClassState();
     }
 
     void Build() {

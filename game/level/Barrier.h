@@ -23,6 +23,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/run/LevelPlan.h"
@@ -82,6 +83,7 @@ public:
 
     // prevPattern back to -1 (tests).
     static void ResetForTests() { prevPattern = -1; }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void ChoosePattern();

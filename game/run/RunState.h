@@ -10,6 +10,7 @@
 // controls when they start. Until a level has loaded in a world, its plan is
 // the one of the game's current level index (scenes and tests that place
 // units by hand).
+#include "engine/core/ClassState.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -78,6 +79,7 @@ public:
 
     // onStageChanged cleared (tests).
     static void ResetForTests() { onStageChanged.Clear(); }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     bool planned_ = false;

@@ -3,6 +3,7 @@
 // coins, the two upgrade levels and the passive-income time stamps. Every
 // persistent change saves the progress record at once, after the change's
 // event (SaveLoad makes it durable off the frame).
+#include "engine/core/ClassState.h"
 #include "engine/core/Event.h"
 #include "kit/progress/SaveRecords.h"
 
@@ -58,6 +59,7 @@ public:
 
     // Back to a new process's state, events cleared (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static void SetGameState(GameStates value);

@@ -13,6 +13,7 @@
 #include "content/LevelPalette.h"
 #include "content/LevelScenery.h"
 #include "content/WallNumber.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -78,17 +79,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        Harrowmere::RunState::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        Soldier::ResetForTests();
-        Zombie::ResetForTests();
-        Barrier::ResetForTests();
-        EffectSpawner::ResetForTests();
-        DataBase::ResetForTests();
-        Haptic::ResetForTests();
-        Utils::Helpers::ResetForTests();
+        engine::ResetClassState();
     }
     // What the run controller's load does: the index, the seed, LevelData,
     // the track, the announcement (the spawner draws there).

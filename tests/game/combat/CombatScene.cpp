@@ -1,6 +1,7 @@
 #include "game/run/RunState.h"
 #include "CombatScene.h"
 
+#include "engine/core/ClassState.h"
 #include "kit/feedback/Haptic.h"
 #include "support/DataFolder.h"
 
@@ -85,18 +86,7 @@ void CombatScene::SetUp() {
 
 void CombatScene::TearDown() {
     using namespace Oskvane::GameKit;
-    Harrowmere::RunState::ResetForTests();
-    LevelControllerBase::ResetForTests();
-    GameController::ResetForTests();
-    SaveLoad::ResetForTests();
-    GameUI::ResetForTests();
-    Soldier::ResetForTests();
-    Zombie::ResetForTests();
-    Projectile::ResetForTests();
-    EffectSpawner::ResetForTests();
-    DataBase::ResetForTests();
-    Haptic::ResetForTests();
-    Utils::Helpers::ResetForTests();
+    engine::ResetClassState();
     Physics::ResetLayerCollisions();
     Input::Reset();
     for (const char* path : {"Effects/TestShot", "Effects/TestHit", "Effects/TestDeath", "GrayMaterial"})

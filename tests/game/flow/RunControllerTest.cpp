@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/run/RunState.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -68,19 +69,7 @@ protected:
         LevelController::onStageChanged.Add(this, [this](bool fight) { stageEvents.push_back(fight); });
     }
     void TearDown() override {
-        Harrowmere::RunState::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        GameUI::ResetForTests();
-        Soldier::ResetForTests();
-        Zombie::ResetForTests();
-        Barrier::ResetForTests();
-        Inventory::ResetForTests();
-        DataBase::ResetForTests();
-        EffectSpawner::ResetForTests();
-        Haptic::ResetForTests();
-        Utils::Helpers::ResetForTests();
+        engine::ResetClassState();
         Input::Reset();
         Resources::Unregister("Soldiers/Soldier_1");
     }

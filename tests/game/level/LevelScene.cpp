@@ -2,6 +2,7 @@
 #include "LevelScene.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ClassState.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
@@ -125,17 +126,7 @@ void LevelScene::TearDown() {
 
 void LevelScene::Reset() {
     using namespace Oskvane::GameKit;
-    Harrowmere::RunState::ResetForTests();
-    LevelControllerBase::ResetForTests();
-    GameController::ResetForTests();
-    SaveLoad::ResetForTests();
-    Soldier::ResetForTests();
-    Zombie::ResetForTests();
-    Barrier::ResetForTests();
-    EffectSpawner::ResetForTests();
-    DataBase::ResetForTests();
-    Haptic::ResetForTests();
-    Utils::Helpers::ResetForTests();
+    engine::ResetClassState();
     for (const char* path : {"Effects/TestDebris", "GrayMaterial"}) Resources::Unregister(path);
 }
 

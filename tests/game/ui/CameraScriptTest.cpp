@@ -7,6 +7,7 @@
 
 #include "game/run/RunState.h"
 #include "engine/core/Camera.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Lighting.h"
@@ -52,11 +53,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        Harrowmere::RunState::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        Harrowmere::Soldier::ResetForTests();
+        engine::ResetClassState();
         RenderSettings::Reset();
     }
 
