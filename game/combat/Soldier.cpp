@@ -113,7 +113,8 @@ void Soldier::SetTaken(bool value) {
 
 void Soldier::PlayTakeFeedback() {
     namespace tw = engine::tween;
-    Oskvane::GameKit::Utils::PlayAudio(takeSound, 0.2f, 1.0f);
+    // At full volume, as every clip plays: the file carries its level in the mix (docs/sounds.md).
+    Oskvane::GameKit::Utils::PlayAudio(takeSound, 1.0f, 1.0f);
     Haptic::Vibrate(20, 20, Haptic::IosFeedback::Light);
     engine::GameObject* volume = takeColl.Get();
     if (!volume) return;

@@ -13,7 +13,7 @@ using Oskvane::GameKit::GameStates;
 namespace {
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90.0f;
-constexpr float kClipVolume = 0.3f;
+constexpr float kClipVolume = 1.0f;  // the clip carries its level in the mix (docs/sounds.md)
 }  // namespace
 
 void Gate::OnEnable() {

@@ -28,7 +28,7 @@ constexpr float kHitPunchTime = 0.3f;
 constexpr int kHitPunchVibrato = 4;
 constexpr float kHitSettleTime = 0.1f;
 constexpr float kEmission = 0.15f;
-constexpr float kBonusVolume = 0.3f;
+constexpr float kBonusVolume = 1.0f;  // the clip carries its level in the mix (docs/sounds.md)
 }  // namespace
 
 engine::MeshRenderer* Wall::Renderer() const {
