@@ -8,6 +8,7 @@
 
 #include "content/Boot.h"
 #include "content/Content.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Log.h"
 #include "content/Range.h"
 #include "engine/core/World.h"
@@ -33,13 +34,6 @@ namespace {
 
 // The saved level index becomes `level`, as if the player had got that far;
 // the game then loads it from the file like any other progress.
-void StartAtLevel(int level) {
-    ProgressData record = SaveLoad::ProgressData();
-    record.SetLevel(level);
-    SaveLoad::SaveProgress(record);
-    SaveLoad::Init();
-}
-
 const char* FileName(SaveLoad::File file) {
     switch (file) {
         case SaveLoad::File::Inventory: return "inventory";
@@ -129,13 +123,14 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     if (!options.traceSaves.empty() && !TraceSaves(options.traceSaves, error)) return false;
     DataBase::Init();
     SaveLoad::Init();
-    if (options.startLevel >= 0) StartAtLevel(options.startLevel);
     // The boot scene's services come up first, in every start; a scene named
     // on the command line follows at once, in place of the boot's switch.
     world.LoadSceneNow(boot);
     if (scene != boot) world.LoadSceneNow(scene);
     // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();
+    // Before any first frame, so the first level loaded is this one.
+    if (options.startLevel >= 0) GameController::StartAtLevel(options.startLevel);
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
@@ -148,15 +143,7 @@ void FinishBoot(engine::World& world, float frameTime) {
 }
 
 void ResetStartupForTests() {
-    SaveLoad::ResetForTests();
-    GameController::ResetForTests();
-    Harrowmere::Inventory::ResetForTests();
-    LanguageManager::ResetForTests();
-    Settings::ResetForTests();
-    DataBase::ResetForTests();
-    Services::ResetForTests();
-    NotificationManager::ResetForTests();
-    Performancer::ResetForTests();
+    engine::ResetClassState();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

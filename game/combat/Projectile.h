@@ -18,6 +18,7 @@
 // step; two in one step deal damage once.
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -66,6 +67,7 @@ public:
         onFired.Clear();
         onHit.Clear();
     }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void IgnoreSoldiers();

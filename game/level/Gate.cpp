@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/feedback/UtilsAudio.h"
 
 namespace Harrowmere {
@@ -17,12 +17,12 @@ constexpr float kClipVolume = 1.0f;  // the clip carries its level in the mix (d
 }  // namespace
 
 void Gate::OnEnable() {
-    LevelController::onStageChanged.Add<&Gate::OnStageChanged>(this);
+    RunState::onStageChanged.Add<&Gate::OnStageChanged>(this);
     GameController::onGameStateChanged.Add<&Gate::OnGameStateChanged>(this);
 }
 
 void Gate::OnDisable() {
-    LevelController::onStageChanged.Remove<&Gate::OnStageChanged>(this);
+    RunState::onStageChanged.Remove<&Gate::OnStageChanged>(this);
     GameController::onGameStateChanged.Remove<&Gate::OnGameStateChanged>(this);
 }
 

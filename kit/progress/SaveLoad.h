@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "kit/progress/SaveRecords.h"
 
 namespace Oskvane::GameKit {
@@ -83,6 +84,7 @@ public:
 
     // Forgets the loaded records and every count (tests start each case from the defaults).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 };
 
 }  // namespace Oskvane::GameKit
