@@ -152,12 +152,21 @@ std::string StatusJson() {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "{\"gameState\":\"%s\",\"levelIndex\":%d,\"coins\":%d,\"damage\":%d,\"income\":%d,"
-                  "\"absentSeconds\":%.3f,\"saveErrors\":%d}",
+                  "\"absentSeconds\":%.3f,\"saveErrors\":%d,\"leftAlone\":[%s]}",
                   ToString(GameController::GameState()), GameController::LevelIndex(), GameController::Coins(),
-                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors());
+                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors(), LeftAloneList().c_str());
     return buf;
 }
 
 int SaveErrors() { return SaveLoad::SaveErrors(); }
+
+// The save files left as they are at start-up, whose saves (and whatever needs them) are refused.
+std::string LeftAloneList() {
+    std::string list;
+    for (const auto& [file, name] : {std::pair{SaveLoad::File::Inventory, "inventory"}, std::pair{SaveLoad::File::Progress, "progress"},
+                                     std::pair{SaveLoad::File::Settings, "settings"}})
+        if (SaveLoad::LeftAlone(file)) list += std::string(list.empty() ? "" : ",") + "\"" + name + "\"";
+    return list;
+}
 
 }  // namespace app

@@ -39,7 +39,8 @@ constexpr std::array kControls{
 };
 constexpr std::array kTexts{Texts::kCoins,      Texts::kLevelNumber, Texts::kRunLevel,
                             Texts::kLevelCompleted, Texts::kFragsTitle, Texts::kFragsCoins,
-                            Texts::kBlocksCoins, Texts::kTotalCoins,  Texts::kLanguageName};
+                            Texts::kBlocksCoins, Texts::kTotalCoins,  Texts::kLanguageName,
+                            Texts::kShopNotice};
 constexpr std::array kEffects{"MergeEffect", "BuyEffect"};
 
 // Screen pixels (y up) to window pixels (y down).

@@ -65,6 +65,7 @@ inline constexpr const char* kFragsCoins = "FragsCoins";
 inline constexpr const char* kBlocksCoins = "BlocksCoins";
 inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kLanguageName = "LanguageName";
+inline constexpr const char* kShopNotice = "ShopNotice";
 }  // namespace ScreenTexts
 
 struct ControlView {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Checksum.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Files.h"
 
@@ -15,21 +16,6 @@ namespace {
 constexpr std::array<std::uint8_t, 4> kMagic{'H', 'M', 'R', 'P'};
 // The largest tick count a local date can have (9999-12-31 23:59:59.9999999).
 constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 // --- writing ----------------------------------------------------------------
 
@@ -296,7 +282,7 @@ std::vector<std::uint8_t> Encode(const Replay& replay) {
         clockFrame = c.frame;
         ticks = c.ticks;
     }
-    const std::uint32_t crc = Crc32(w.out);
+    const std::uint32_t crc = engine::Crc32(w.out);
     for (int i = 0; i < 4; ++i) w.Byte(static_cast<std::uint8_t>(crc >> (8 * i)));
     return std::move(w.out);
 }
@@ -308,7 +294,7 @@ std::optional<Replay> Decode(std::span<const std::uint8_t> bytes, std::string& e
         const auto body = bytes.first(bytes.size() - 4);
         std::uint32_t stored = 0;
         for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[body.size() + static_cast<size_t>(i)]) << (8 * i);
-        if (Crc32(body) != stored) {
+        if (engine::Crc32(body) != stored) {
             error = "the checksum does not match: the file is damaged or cut short";
             return std::nullopt;
         }
