@@ -1,6 +1,6 @@
 #include "app/Session.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignal.h"
+#include "engine/platform/services/ServiceClients.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
 
@@ -73,21 +76,31 @@ std::uint64_t SavesDigestNow() {
     return engine::replay::SavesDigest(SnapshotSaves());
 }
 
-// The folder a replay runs in: the one given, or a fresh temporary one that
-// goes when the replay ends.
+// The folder a replay runs in: the one given, or a fresh private one
+// (mkdtemp: a new name of its own, mode 0700) that goes when the replay
+// ends, with everything the run wrote there.
 class ReplayFolder {
 public:
     explicit ReplayFolder(const std::string& given) : path_(given) {
         if (!path_.empty()) return;
         std::error_code ec;
-        path_ = (fs::temp_directory_path(ec) / ("harrowmere-replay-" + std::to_string(::getpid()))).string();
-        fs::remove_all(path_, ec);
+        std::string pattern = (fs::temp_directory_path(ec) / "harrowmere-replay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        path_ = pattern;
         temporary_ = true;
     }
     ~ReplayFolder() {
+        if (!temporary_) return;
+        // The analytics client writes its buffer when it goes, at the
+        // process's end: sent now, it finds nothing to write then, into a
+        // folder that is gone.
+        engine::services::Analytics().SendBufferedEvents();
         std::error_code ec;
-        if (temporary_) fs::remove_all(path_, ec);
+        fs::remove_all(path_, ec);
     }
+    ReplayFolder(const ReplayFolder&) = delete;
+    ReplayFolder& operator=(const ReplayFolder&) = delete;
+    // "" when no temporary folder could be made.
     const std::string& path() const { return path_; }
 
 private:
@@ -135,12 +148,15 @@ std::optional<std::string> Play(engine::replay::ReplayPlayer& player, const AppO
                       " is not one this game issues";
     };
     // Past the first place it left the recording a run is not a replay of it: it stops there.
-    for (std::int64_t i = 0; i < player.Frames() && player.Divergence().empty() && unknown.empty(); ++i)
+    for (std::int64_t i = 0; i < player.Frames() && player.Divergence().empty() && unknown.empty() &&
+                             !engine::StopSignal::Received();
+         ++i)
         world.Frame(player.BeginFrame(world, command));
     const std::optional<std::string> sceneReport = SceneReportJson(world);
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
-    player.Finish();
+    // A replay stopped by a signal has not played all the readings it holds.
+    if (!engine::StopSignal::Received()) player.Finish();
     if (!unknown.empty()) error = unknown;
     return sceneReport ? *sceneReport : StatusJson();
 }
@@ -180,7 +196,7 @@ bool SessionRecording::Finish(std::string& error) {
     Replay replay = recorder_->Finish();
     recorder_.reset();
     replay.end = engine::replay::End{BuildId(), FinalLine(), SavesDigestNow()};
-    if (engine::IoStatus written = engine::replay::WriteFile(path_, replay); !written) {
+    if (engine::IoStatus written = engine::OutputFile(path_).Replace(engine::replay::Encode(replay)); !written) {
         error = "cannot write the recording '" + path_ + "': " + written.error().message;
         return false;
     }
@@ -214,11 +230,15 @@ int RunReplay(const AppOptions& options) {
                      options.replay.c_str());
     // 2. its folder, claimed, with the saves the session started from
     const ReplayFolder folder(options.dataDir);
+    if (folder.path().empty()) {
+        std::fprintf(stderr, "harrowmere: cannot make a temporary folder for the replay; give --data-dir\n");
+        return kExitFailed;
+    }
     run->headless = true;
     run->dataDir = folder.path();
     const auto lock = ClaimDataFolder(*run);
     if (!lock) {
-        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", lock.error().message.c_str());
+        std::fprintf(stderr, "harrowmere: %s\n", lock.error().message.c_str());
         return 3;
     }
     if (!RestoreSaves(*replay, error)) {
@@ -238,7 +258,7 @@ int RunReplay(const AppOptions& options) {
         std::fprintf(stderr, "harrowmere: the replay left the recording, and stopped there: %s\n",
                      !error.empty() ? error.c_str() : player.Divergence().c_str());
         code = kExitFailed;
-    } else if (const std::optional<engine::replay::End>& end = player.replay().end) {
+    } else if (const std::optional<engine::replay::End>& end = player.replay().end; end && !engine::StopSignal::Received()) {
         if (const std::string elsewhere = EndedElsewhere(*end, *line, SavesDigestNow()); !elsewhere.empty()) {
             std::fprintf(stderr, "harrowmere: the replay ended elsewhere than the recording: %s\n", elsewhere.c_str());
             code = kExitFailed;

@@ -18,8 +18,10 @@ namespace app {
 // Applies the data folder and locks it for as long as the result lives (the
 // process, in the executable): two instances on one folder would overwrite
 // each other's saves. Busy, with a message naming the folder, when another
-// instance holds it. A folder that cannot be locked at all (it cannot be
-// made, ...) is logged and the run goes on without the lock.
+// instance holds it; an error too when the folder is there but cannot be
+// locked. A folder that cannot be made is logged and the run goes on
+// without the lock (and without saves, which report themselves). Once
+// locked, the temporaries a killed run left of the game's own files go.
 engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options);
 
 // Applies the data folder, registers content and runs start-up in order.
@@ -49,7 +51,8 @@ std::optional<std::string> SceneReportJson(const engine::World& world);
 // Saves of this run that did not reach the disk: failed writes, saves withheld
 // from a file left as it was, a save folder that could not be made.
 int SaveErrors();
-// The save files left as they are at start-up, as JSON strings joined by commas.
-std::string LeftAloneList();
+// The status line's field naming the save files left as they are at
+// start-up; empty while there are none.
+std::string LeftAloneField();
 
 }  // namespace app

@@ -239,14 +239,16 @@ Loaded Load(Record& record, SaveLoad::File file, const std::string& path) {
     if (!read && kind != engine::IoErrorKind::TooLarge)
         return LeaveAlone(file, path, "cannot be opened (" + read.error().message + ")");
     std::string why = read ? std::string() : read.error().message;
-    Record decoded;
-    DecodeResult result = read ? SaveFormat::Decode(*read, decoded, &why) : DecodeResult::Undecodable;
+    // A copy, not a new record: a new progress record reads the clock, and a
+    // replay counts every reading.
+    const Record defaults = record;
+    DecodeResult result = read ? SaveFormat::Decode(*read, record, &why) : DecodeResult::Undecodable;
     // A value no game in play can hold is damage like any other.
-    if (result == DecodeResult::Loaded && !(why = OutOfPlay(decoded)).empty()) result = DecodeResult::Undecodable;
-    if (result == DecodeResult::Loaded) {
-        record = std::move(decoded);
-        return Loaded::Yes;
+    if (result == DecodeResult::Loaded && !(why = OutOfPlay(record)).empty()) {
+        record = defaults;
+        result = DecodeResult::Undecodable;
     }
+    if (result == DecodeResult::Loaded) return Loaded::Yes;
     // Another version is not migrated: like a damaged file, the defaults replace it.
     if (result == DecodeResult::OtherVersion)
         return ReplaceWithDefaults(file, path, ".other-version", "is of another version (" + why + ")");
@@ -346,6 +348,16 @@ int SaveLoad::SaveErrors() {
         errors += stats.failed + stats.withheld;
     }
     return static_cast<int>(std::min<std::uint64_t>(errors, 0x7FFFFFFF));
+}
+
+bool SaveLoad::SavesFailing() {
+    std::uint64_t written = 0;
+    for (const File file : {File::Inventory, File::Progress, File::Settings}) {
+        const SaveWriter::Outcomes o = Writer().OutcomesOf(static_cast<int>(file));
+        if (StateOf(file).leftAlone || o.lastWriteFailed) return true;
+        written += o.written;
+    }
+    return State().folderFailed && written == 0;
 }
 
 void SaveLoad::SetWrittenHook(std::function<void(File, std::span<const std::uint8_t>)> hook) {
