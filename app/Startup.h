@@ -18,8 +18,10 @@ namespace app {
 // Applies the data folder and locks it for as long as the result lives (the
 // process, in the executable): two instances on one folder would overwrite
 // each other's saves. Busy, with a message naming the folder, when another
-// instance holds it. A folder that cannot be locked at all (it cannot be
-// made, ...) is logged and the run goes on without the lock.
+// instance holds it; an error too when the folder is there but cannot be
+// locked. A folder that cannot be made is logged and the run goes on
+// without the lock (and without saves, which report themselves). Once
+// locked, the temporaries a killed run left of the game's own files go.
 engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options);
 
 // Applies the data folder, registers content and runs start-up in order.
@@ -39,7 +41,8 @@ void FinishBoot(engine::World& world, float frameTime);
 void ResetStartupForTests();
 
 // The final status line of a run: game state, level, coins, upgrades, absent
-// time, and the saves that did not reach the disk.
+// time, the saves that did not reach the disk, and the save files left as
+// they were at start-up (what needs them is refused).
 std::string StatusJson();
 // The line a scene reports of itself instead (the firing range's figures),
 // read before the world quits; none for the other scenes.
@@ -48,5 +51,8 @@ std::optional<std::string> SceneReportJson(const engine::World& world);
 // Saves of this run that did not reach the disk: failed writes, saves withheld
 // from a file left as it was, a save folder that could not be made.
 int SaveErrors();
+// The status line's field naming the save files left as they are at
+// start-up; empty while there are none.
+std::string LeftAloneField();
 
 }  // namespace app

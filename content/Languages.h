@@ -1,14 +1,19 @@
 #pragma once
 // The language table: content/languages.csv, embedded at build time and
-// registered as the text resource "languages". The keys below are the
-// labels the screens show through StringRead; the screens' own formatted
-// texts ("LEVEL {0}", "POWER LV.{0}" ...) are not in the table. Texts are
-// in natural case: labels shown in capitals set StringRead's caseType to
-// Upper, so each language's own case rules apply.
+// registered as the text resource "languages". The keys below are every
+// row: the labels the screens show through StringRead, the texts the game
+// composes with figures (game/ui/TextKeys.h, placeholders "{0}", "{1}"),
+// and the decimal mark. Plain labels are in natural case and those shown
+// in capitals set StringRead's caseType to Upper, so each language's own
+// case rules apply; composed texts are written as shown ("LEVEL {0}",
+// "{0}xFRAGS", where upper-casing would change the x).
 #include <array>
 #include <string>
 #include <vector>
 #include <string_view>
+
+#include "game/ui/TextKeys.h"
+#include "kit/text/LanguageManager.h"
 
 namespace Harrowmere::Content {
 
@@ -44,6 +49,11 @@ inline constexpr std::string_view Sound = "sound";
 inline constexpr std::string_view Language = "language";
 inline constexpr std::string_view FullScreen = "full_screen";
 inline constexpr std::string_view Quit = "quit";
+inline constexpr std::string_view SaveFailed = "save_failed";    // the banner while saves fail
+inline constexpr std::string_view EndReward = "end_reward";                  // the win reward's row
+inline constexpr std::string_view EndWallsCollected = "end_walls_collected"; // under the walls' row
+inline constexpr std::string_view ShopClosed = "shop_closed";  // start screen, while a save file is left alone
+inline constexpr std::string_view DecimalMark = Oskvane::GameKit::LanguageManager::DecimalMarkKey;
 // The web page's own texts (web/site/loader.js, through tools/web-site.py).
 inline constexpr std::string_view WebLoading = "web_loading";
 inline constexpr std::string_view WebTapToPlay = "web_tap_to_play";
@@ -51,11 +61,16 @@ inline constexpr std::string_view WebNoWebGl2 = "web_no_webgl2";
 inline constexpr std::string_view WebOpenElsewhere = "web_open_elsewhere";
 inline constexpr std::string_view WebStorageRefused = "web_storage_refused";
 
-inline constexpr std::array<std::string_view, 29> All = {
+// The plain labels, then the composed texts, then the web page's.
+inline constexpr std::array<std::string_view, 45> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
     PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
+    SaveFailed,  ShopClosed,    EndReward,    EndWallsCollected, DecimalMark,
+    TextKeys::Level, TextKeys::PowerLevel, TextKeys::IncomeLevel, TextKeys::PowerInfo, TextKeys::IncomeRate,
+    TextKeys::IncomeWhen, TextKeys::Frags, TextKeys::LevelCompleted, TextKeys::IncomeOffer, TextKeys::ReminderTitle,
+    TextKeys::ReminderBody,
     WebLoading,  WebTapToPlay,  WebNoWebGl2,  WebOpenElsewhere, WebStorageRefused};
 }  // namespace Labels
 

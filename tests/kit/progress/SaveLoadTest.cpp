@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -381,6 +382,58 @@ TEST_F(SaveLoadTest, AnotherVersionIsSetAsideAndReplacedByDefaults) {
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), ExpectedDefaultInventory());
 }
 
+// A value no game in play holds (one flipped sign bit, a hand edit) is
+// damage: the file goes aside as such, the defaults replace it, the other
+// files load.
+TEST_F(SaveLoadTest, ValuesNoGameCanHoldAreDamage) {
+    const auto progress = [](int level, int coins, int damage, int income) {
+        return SaveFormat::Encode(ProgressData(level, coins, damage, income, kNow, false));
+    };
+    const auto inventory = [](std::string soldier, int bought) {
+        InventoryData inv = StoredInventory();
+        inv.data[2] = std::move(soldier);
+        inv.boughtSoldiers = bought;
+        return SaveFormat::Encode(inv);
+    };
+    struct Case {
+        const char* what;
+        bool isProgress;
+        Bytes content;
+    };
+    const Case cases[] = {
+        {"a negative level", true, progress(-2147483645, 10, 0, 0)},
+        {"negative coins", true, progress(3, -1, 0, 0)},
+        {"a negative power level", true, progress(3, 10, -4, 0)},
+        {"a negative income level", true, progress(3, 10, 0, INT32_MIN)},
+        {"grade 0", false, inventory("Soldier_0", 11)},
+        {"grade 10", false, inventory("Soldier_10", 11)},
+        {"not a soldier", false, inventory("Zombie_1", 11)},
+        {"a negative purchase count", false, inventory("Soldier_2", -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = c.isProgress ? SaveLoad::ProgressPath() : SaveLoad::InventoryPath();
+        WriteFile(path, c.content);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        if (c.isProgress) {
+            ExpectDefaults(SaveLoad::ProgressData());
+            ExpectStoredInventory(SaveLoad::InventoryData());
+        } else {
+            ExpectDefaults(SaveLoad::InventoryData());
+            ExpectStoredProgress(SaveLoad::ProgressData());
+        }
+        ExpectStoredSettings(SaveLoad::SettingsData());
+        EXPECT_EQ(ReadFile(path + ".corrupt"), c.content);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be read"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find("kept as '" + path + ".corrupt'"), std::string::npos);
+    }
+}
+
 // A second damage must not replace the copy of the first; a name already
 // taken (even by a folder) is passed over.
 TEST_F(SaveLoadTest, EachDamagedFileKeepsANumberedCopy) {
@@ -647,4 +700,65 @@ TEST_F(SaveLoadTest, PauseFocusLossSceneChangeAndQuitMakeTheSavesDurable) {
         EXPECT_EQ(stored.Coins(), coins);
     }
     SaveDisk::SetFaultForTests(nullptr);
+}
+
+// A save that is a link: one whose target is missing (a drive not mounted) is
+// not a first start, so the link is left alone and nothing is written; one to
+// a file elsewhere is the player's choice of place, read and written through
+// (the file there is replaced whole, the link stays).
+TEST_F(SaveLoadTest, ASaveThatIsALinkIsWrittenThroughOrLeftAloneWhenItLeadsNowhere) {
+    struct Case {
+        const char* name;
+        bool targetExists;
+    };
+    for (const Case c : {Case{"a link to a missing file", false}, Case{"a link to a file elsewhere", true}}) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(root_ + "/elsewhere");
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = SaveLoad::ProgressPath(), target = root_ + "/elsewhere/progress.dat";
+        fs::create_directories(root_ + "/elsewhere");
+        if (c.targetExists) fs::rename(path, target);
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        SaveLoad::ResetForTests();
+        engine::LogCapture log;
+        SaveLoad::Init();
+        if (c.targetExists) {
+            ExpectStoredProgress(SaveLoad::ProgressData());
+        } else {
+            ExpectDefaults(SaveLoad::ProgressData());
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].text.find("symbolic link to a file that does not exist"), std::string::npos);
+        }
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        SaveLoad::SaveProgress(ProgressData(8, 5, 3, 2, kNow, false));
+        SaveLoad::Flush();
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        EXPECT_EQ(SaveLoad::SavesFailing(), !c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(ReadFile(target), SaveFormat::Encode(ProgressData(8, 5, 3, 2, kNow, false)));
+            EXPECT_EQ(SaveLoad::SaveErrors(), 0);
+        }
+    }
+}
+
+// The screens warn while saves fail and stop once one gets through again.
+TEST_F(SaveLoadTest, SavesFailingHoldsFromAFailedWriteUntilTheNextOneWorks) {
+    WriteStoredRecords();
+    EXPECT_FALSE(SaveLoad::SavesFailing());
+    {
+        const InjectedFault fault(SaveDisk::Op::Write, SaveLoad::ProgressPath());
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::Flush();
+        EXPECT_TRUE(SaveLoad::SavesFailing());
+        SaveLoad::SaveSettings(SettingsData());  // another file's success does not end it
+        SaveLoad::Flush();
+        EXPECT_TRUE(SaveLoad::SavesFailing());
+    }
+    SaveLoad::SaveProgress(Stored());
+    SaveLoad::Flush();
+    EXPECT_FALSE(SaveLoad::SavesFailing());
 }
