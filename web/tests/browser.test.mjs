@@ -24,6 +24,9 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
   ".webmanifest": "application/manifest+json", ".png": "image/png", ".data": "application/octet-stream" };
 
 let server, origin, profile, browser;
+// What the server does: serve the site, refuse everything (offline), or serve
+// the service worker of a later build.
+const serving = { offline: false, swVersion: "" };
 
 // A static server on a free loopback port, for this test alone.
 function serve() {
@@ -32,8 +35,11 @@ function serve() {
       const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
       const file = join(site, path.endsWith("/") ? path + "index.html" : path);
       if (!file.startsWith(site)) return res.writeHead(403).end();
+      if (serving.offline) return res.destroy();
       try {
-        const body = readFileSync(file);
+        let body = readFileSync(file);
+        if (path === "/sw.js" && serving.swVersion)
+          body = Buffer.from(body.toString().replace(/const VERSION = "[^"]*"/, `const VERSION = "${serving.swVersion}"`));
         res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream", "cache-control": "no-cache" });
         res.end(body);
       } catch {
@@ -247,4 +253,67 @@ test("without WebGL 2 the page says so", async () => {
   await page.waitForFunction(() => window.harrowmere.state === "no-webgl2", { timeout: 10000 });
   assert.match(await page.$eval("#message", (m) => m.textContent), /WebGL 2/);
   await context.close();
+});
+
+test("storage refused: the game plays, a banner says so, nothing is kept", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+  await page.goto(origin, { waitUntil: "load" });
+  const s = await running(page);
+  assert.equal(s.levelIndex, 0, "a new game on memory");
+  assert.equal(await page.evaluate(() => window.harrowmere.storage), "refused");
+  const banner = await page.$eval("#banner", (b) => (b.classList.contains("hidden") ? "" : b.textContent));
+  assert.match(banner, /progress will not be kept/);
+  await context.close();
+});
+
+test("where sound needs a gesture, a tap starts the game", async () => {
+  // A browser with the default autoplay policy: sound waits for a gesture.
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const strict = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  try {
+    const page = await strict.newPage();
+    await page.setViewport(viewport);
+    await page.goto(origin, { waitUntil: "load" });
+    await page.waitForFunction(() => window.harrowmere.state === "gate", { timeout: 20000 });
+    assert.match(await page.$eval("#gate", (g) => g.textContent), /Tap to play/);
+    await page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
+    await running(page);
+  } finally {
+    await strict.close();
+  }
+});
+
+test("offline after the first visit; an update replaces the cache and keeps the saves", async () => {
+  let page = await open();
+  await running(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready, { timeout: 20000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const cachesBefore = await page.evaluate(() => caches.keys());
+  assert.equal(cachesBefore.filter((k) => k.startsWith("harrowmere-")).length, 1, `one cache: ${cachesBefore}`);
+  const level = (await status(page)).levelIndex;
+  await page.close();
+  // Offline: the page and the game come from the cache, the saves from IndexedDB.
+  serving.offline = true;
+  try {
+    page = await open();
+    const s = await running(page);
+    assert.equal(s.levelIndex, level);
+    await page.close();
+  } finally {
+    serving.offline = false;
+  }
+  // A new build: its worker caches the files anew and drops the old cache; the saves stay.
+  serving.swVersion = "a-later-build";
+  page = await open();
+  await running(page);
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await page.waitForFunction(() => caches.keys().then((k) => k.includes("harrowmere-a-later-build") && k.length === 1),
+    { timeout: 30000, polling: 500 });
+  await page.reload({ waitUntil: "load" });
+  assert.equal((await running(page)).levelIndex, level);
+  await page.close();
 });
