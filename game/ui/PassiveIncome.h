@@ -44,7 +44,8 @@ public:
     // that went back).
     static long long WholeHours(Oskvane::GameKit::TimeSpanTicks absent);
     // (IncomeBonus × income + 1) × (CoinsPerHour × hours) in single
-    // precision, rounded to the nearest integer, halves to even.
+    // precision, rounded to the nearest integer, halves to even, held within
+    // 0 .. INT_MAX (a damaged save's income level never makes it take coins).
     static int OfferCoins(int hours, int incomeLevel);
     // InfoTemplate with "&V&" = coins and "&T&" = hours.
     static std::string OfferText(int coins, int hours);
