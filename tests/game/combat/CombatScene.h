@@ -71,6 +71,8 @@ struct StageDriver : LevelController {
 
 // Test-side views of protected unit state.
 struct SoldierView : Soldier {
+    using Soldier::ShotOrigin;
+    using Soldier::target;
     using Soldier::targetDir;
 };
 

@@ -231,6 +231,42 @@ TEST_F(SoldierTest, TheSquadMakesOneRifleSoundPerNineFrames) {
     EXPECT_LT(fired, 5 * 30);
 }
 
+// A target nearer than the muzzle: the shot starts just short of it on the
+// line of fire when that line reaches it (in front, within its body's reach);
+// one behind or beside the soldier gets the muzzle, as any other target.
+TEST_F(SoldierTest, APointBlankShotStartsShortOfATargetInFrontOnly) {
+    Soldier& s = AddSoldier({0, 0, 0}, true);
+    GameObject& muzzle = s.gameObject().CreateChild("Muzzle");
+    muzzle.transform().SetLocalPosition({0.17f, 1.1f, 0.6f});
+    s.muzzle = muzzle;
+    ZombieStats still;
+    still.speed = 0.0f;
+    Zombie& z = AddZombie({0, 0, 10}, still);
+    Frame();
+    ASSERT_GT(s.transform().forward().z, 0.999f);
+    const Vector3 m = muzzle.transform().position();
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool corrected;
+    };
+    for (const Case c : {Case{"just ahead", {0, 0, 0.3f}, true}, Case{"standing on the soldier", {0, 0, 0}, true},
+                         Case{"just behind", {0, 0, -0.3f}, false}, Case{"beside, off the line", {-0.5f, 0, 0.1f}, false},
+                         Case{"beyond the muzzle", {0, 0, 3}, false}}) {
+        z.transform().SetPosition(c.at);
+        s.*(&SoldierView::target) = &z;
+        const Vector3 from = (s.*(&SoldierView::ShotOrigin))();
+        if (!c.corrected) {
+            EXPECT_EQ(from, m) << c.what;
+            continue;
+        }
+        // On the muzzle's line, 0.1 short of the body (radius 0.35).
+        EXPECT_FLOAT_EQ(from.x, m.x) << c.what;
+        EXPECT_FLOAT_EQ(from.y, m.y) << c.what;
+        EXPECT_NEAR(from.z, c.at.z - 0.45f, 1e-5f) << c.what;
+    }
+}
+
 TEST_F(SoldierTest, TheDamageAuraShowsTheUpgradeLevelsColour) {
     const Gradient gradient = Gradient::TwoColor({1, 1, 0}, {1, 0, 0});
     for (const int level : {0, 7, 15, 20}) {
