@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/StickKeys.h"
 #include "kit/progress/GameController.h"
 
 namespace Harrowmere {
@@ -28,8 +29,9 @@ Selectable* ScreenKeys::Focused() const {
 }
 
 bool ScreenKeys::JoystickOn() const {
+    // A stick a window covers is not the keys' either: they go to the window.
     const GameUI* ui = screens.Get();
-    return ui && ui->Joy() && ui->Joy()->gameObject().activeInHierarchy();
+    return ui && ui->Joy() && StickKeys::Reachable(*ui->Joy());
 }
 
 void ScreenKeys::Update() {

@@ -341,6 +341,31 @@ TEST_F(Screens, EnterOnTheFirstLevelStartsTheRunAsATouchOnTheStickWould) {
     EXPECT_EQ(GameController::GameState(), GameStates::Game);
 }
 
+// The income window in front of the first level's stick: neither the keys
+// nor the pad's stick reach the stick behind it; they go to the window.
+TEST_F(Screens, NoKeyReachesTheStickBehindTheIncomeWindow) {
+    Progress(0, 0, 0, 3 * kHour);
+    LoadGameScene();
+    ui = GameUI::Instance().Get();
+    ASSERT_TRUE(Shown(controls::kCollect));
+    for (const Key k : {Key::Left, Key::Right, Key::A, Key::D}) {
+        Tap(k);
+        EXPECT_EQ(GameController::GameState(), GameStates::Pre) << static_cast<int>(k);
+    }
+    Input::FeedAxis(Axis::LeftX, 1.0f);
+    Frames(2);
+    Input::FeedAxis(Axis::LeftX, 0.0f);
+    Frames(1);
+    EXPECT_EQ(GameController::GameState(), GameStates::Pre);
+    EXPECT_TRUE(Shown(controls::kCollect));
+    Tap(Key::Space);  // the window's focused button, not the stick
+    EXPECT_FALSE(Shown(controls::kCollect));
+    EXPECT_EQ(GameController::Coins(), 75);
+    EXPECT_EQ(GameController::GameState(), GameStates::Pre);
+    Tap(Key::Space);  // the stick, now in front
+    EXPECT_EQ(GameController::GameState(), GameStates::Game);
+}
+
 TEST_F(Screens, EnterPressesPlayNextAndRestart) {
     Start(3, 0);
     Tap(Key::Enter);
