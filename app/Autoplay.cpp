@@ -14,6 +14,7 @@
 #include "game/combat/Soldier.h"
 #include "game/flow/LevelController.h"
 #include "game/inventory/Inventory.h"
+#include "game/ui/GameUI.h"
 #include "kit/progress/GameController.h"
 
 namespace app {
@@ -159,6 +160,7 @@ void Autoplay::Enter(Phase phase) {
     phase_ = phase;
     phaseFrames_ = 0;
     gesture_.reset();
+    pressed_ = false;
 }
 
 void Autoplay::Wait(const char* what) {
@@ -184,12 +186,16 @@ void Autoplay::Shop(engine::World& world) {
 }
 
 void Autoplay::Start(engine::World& world) {
-    if (phaseFrames_ == 0) {
+    if (!pressed_) {
+        // Play takes a press once the start screen has shown a moment.
+        const Harrowmere::GameUI* ui = Harrowmere::GameUI::Instance().Get();
+        if (ui && !ui->PlayReady()) return Wait("play to take a press");
         // The first level has no play button: the stick's first touch plays.
         if (const auto play = Harrowmere::Content::FindControl(world, Controls::kPlay))
             gesture_ = Gesture::Click(play->rect.center());
         else
             bot_.Press();
+        pressed_ = true;
     }
     if (gesture_) gesture_->Feed();
 }
@@ -200,7 +206,7 @@ void Autoplay::AfterStart() {
         Enter(Phase::Play);
         return;
     }
-    if (gesture_ && !gesture_->Done()) return;
+    if (!pressed_ || (gesture_ && !gesture_->Done())) return;
     // Not taken (a window came up in front, say): the shop closes it, then play again.
     bot_.Release();
     if (++startAttempts_ > kMaxStartAttempts) {

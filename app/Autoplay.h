@@ -8,8 +8,10 @@
 //           current progress stand and have had their first frame;
 //   shop    the shop policy's gestures, one after another, until it has
 //           nothing left to do (ShopPolicy; skipped with Shopping::Off);
-//   start   the play button is clicked, or on the first level, which has
-//           none, the bot's first touch on the stick starts the run;
+//   start   once the start screen takes a press (GameUI::PlayReady, as a
+//           player waits for the play button), the play button is clicked,
+//           or on the first level, which has none, the bot's first touch on
+//           the stick starts the run;
 //   play    the bot steers (Bot) frame by frame until the run is won or
 //           lost; its figures are recorded in the frame that ended it (the
 //           scores stay readable through Won and Lost) and handed to onRun;
@@ -118,6 +120,7 @@ private:
     Bot bot_;
     std::optional<Gesture> gesture_;  // the one being fed
     int phaseFrames_ = 0;
+    bool pressed_ = false;  // the start phase has pressed play (or the stick)
     int shopGestures_ = 0, startAttempts_ = 0;  // before the current run
     std::string failure_;
     RunRecord run_;

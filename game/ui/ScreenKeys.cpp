@@ -58,7 +58,9 @@ void ScreenKeys::Bring(int layer) {
     const Layer& l = layers[static_cast<size_t>(layer)];
     for (size_t i = 0; i < l.controls.size(); ++i)
         if (l.main && l.controls[i].Get() == l.main.Get()) focus_ = static_cast<int>(i);
-    if (focus_ < 0 || !Usable(Focused())) {
+    // Shown is enough: play takes presses only a moment after it shows.
+    const Selectable* main = Focused();
+    if (!main || !main->gameObject().activeInHierarchy()) {
         focus_ = -1;
         Move(1);
     }

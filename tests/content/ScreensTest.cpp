@@ -33,13 +33,21 @@ namespace {
 
 class Screens : public content_test::GameSceneRun {
 protected:
-    // The game scene on a saved level, with coins and soldiers bought so far.
+    // The game scene on a saved level, with coins and soldiers bought so far,
+    // shown until play takes a press.
     void Start(int level, int coins, int bought = 1) {
         Progress(level, coins);
         Inventory::Data().boughtSoldiers = bought;
         LoadGameScene();
         ui = GameUI::Instance().Get();
         ASSERT_NE(ui, nullptr);
+        WaitForPlay();
+    }
+    // Frames until the start screen's play takes a press; how many.
+    int WaitForPlay() {
+        int n = 0;
+        for (; !ui->PlayReady() && n < 120; ++n) Frames(1);
+        return n;
     }
 
     bool Shown(const char* name) const { return Content::FindControl(world, name).has_value(); }
@@ -199,6 +207,53 @@ TEST_F(Screens, ALostRunOffersTheRestartOfTheSameLevel) {
     EXPECT_EQ(Text(texts::kLevelNumber), "LEVEL 4");
 }
 
+// PLAY stands where NEXT and RESTART stood: the second click of a double
+// click on them, or a second Enter, must not start the next run. PLAY takes
+// a press once the start screen has shown for a moment; on the first level
+// a press on the stick held since before then waits to be lifted.
+TEST_F(Screens, ADoubleClickOnNextOrRestartStopsAtTheStartScreen) {
+    Start(3, 0);
+    for (const char* end : {controls::kNext, controls::kRestart}) {
+        SCOPED_TRACE(end);
+        Click(controls::kPlay);
+        if (end == controls::kNext) Tap(Key::Tab);
+        else GameController::GameOver(false);
+        Frames(1);
+        const Vector2 at = Content::FindControl(world, end)->rect.center();
+        ClickAt(at);
+        ASSERT_EQ(GameController::GameState(), GameStates::Pre);
+        ASSERT_TRUE(Content::FindControl(world, controls::kPlay)->rect.Contains(at));
+        ClickAt(at);
+        Tap(Key::Enter);
+        EXPECT_EQ(GameController::GameState(), GameStates::Pre);
+        EXPECT_FALSE(Pressable(controls::kPlay));
+        const int waited = WaitForPlay();
+        EXPECT_NEAR(static_cast<float>(waited + 6) * kDt, GameUI::PlayDelay, 2.0f * kDt);
+        EXPECT_TRUE(Pressable(controls::kPlay));
+    }
+    Click(controls::kPlay);
+    EXPECT_EQ(GameController::GameState(), GameStates::Game);
+}
+
+TEST_F(Screens, OnTheFirstLevelAPressOnTheStickFromBeforePlayIsReadyWaitsToBeLifted) {
+    Progress(0, 0);
+    LoadGameScene();
+    ui = GameUI::Instance().Get();
+    ASSERT_FALSE(ui->PlayReady());
+    Input::FeedPointer({270.0f, 500.0f}, true);
+    Frames(1);
+    WaitForPlay();
+    Frames(5);
+    EXPECT_EQ(GameController::GameState(), GameStates::Pre) << "a press from before waits to be lifted";
+    Input::FeedPointer({270.0f, 500.0f}, false);
+    Frames(1);
+    Input::FeedPointer({270.0f, 500.0f}, true);
+    Frames(1);
+    EXPECT_EQ(GameController::GameState(), GameStates::Game);
+    Input::FeedPointer({270.0f, 500.0f}, false);
+    Frames(1);
+}
+
 TEST_F(Screens, TheSteeringHintShowsUntilTheFirstTouchAndAgainFiveSecondsAfterTheLast) {
     Start(3, 0);
     Click(controls::kPlay);
@@ -347,6 +402,7 @@ TEST_F(Screens, NoKeyReachesTheStickBehindTheIncomeWindow) {
     Progress(0, 0, 0, 3 * kHour);
     LoadGameScene();
     ui = GameUI::Instance().Get();
+    WaitForPlay();
     ASSERT_TRUE(Shown(controls::kCollect));
     for (const Key k : {Key::Left, Key::Right, Key::A, Key::D}) {
         Tap(k);
@@ -374,6 +430,7 @@ TEST_F(Screens, EnterPressesPlayNextAndRestart) {
     Tap(Key::Enter);
     EXPECT_EQ(GameController::GameState(), GameStates::Pre);
     EXPECT_EQ(GameController::LevelIndex(), 4);
+    WaitForPlay();
     Tap(Key::Enter);
     GameController::GameOver(false);
     Frames(1);
