@@ -78,6 +78,7 @@ void CombatScene::SetUp() {
     paint = std::make_shared<Material>("Paint");
     paint->SetColor({0.2f, 0.5f, 0.9f});
     Resources::Register<Material>("GrayMaterial", gray);
+    android::SetBridge(vibrator);
     BuildScene();
     Frame();  // the scene's starts: the first level load, the screens' instance
 }
@@ -95,6 +96,7 @@ void CombatScene::TearDown() {
     EffectSpawner::ResetForTests();
     DataBase::ResetForTests();
     Haptic::ResetForTests();
+    android::SetBridge(nullptr);
     Utils::Helpers::ResetForTests();
     Physics::ResetLayerCollisions();
     Input::Reset();
