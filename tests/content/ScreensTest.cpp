@@ -12,6 +12,7 @@
 #include "content/Screens.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/core/Application.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
@@ -339,6 +340,24 @@ TEST_F(Screens, ThePauseMenuSwitchesSettingsStepsLanguagesAndQuits) {
     SaveLoad::Init();
     EXPECT_EQ(SaveLoad::SettingsData().LangCode(), "ru");
     EXPECT_FALSE(SaveLoad::SettingsData().Vibration());
+}
+
+// F11 (the host changing full screen by itself) while the menu is open: the
+// box follows at once, without asking the host for anything.
+TEST_F(Screens, TheMenusFullScreenBoxFollowsTheHost) {
+    Application::ReportFullScreenSupport(true);
+    Start(2, 0);
+    Click(controls::kMenu);
+    ASSERT_TRUE(Shown(controls::kFullScreen));
+    const auto box = [&] { return world.Find(controls::kFullScreen)->GetComponent<ui::Toggle>()->isOn(); };
+    EXPECT_FALSE(box());
+    for (const bool on : {true, false}) {
+        Application::ReportFullScreen(on);  // as the host does after F11
+        Frames(1);
+        EXPECT_EQ(box(), on);
+        bool asked = false;
+        EXPECT_FALSE(Application::TakeFullScreenRequest(asked)) << "following is not a request";
+    }
 }
 
 TEST_F(Screens, TheLanguagesOfferedAreTheTablesNamedByTheKitInItsOrder) {
