@@ -222,6 +222,8 @@ void Autoplay::Finish(engine::World& world) {
         return;
     }
     if (runsLeft_ <= 0) return;
+    // A look at the end screen's figures first, as a player takes.
+    if (static_cast<float>(phaseFrames_) * frameTime_ < kEndScreenSeconds) return;
     if (!gesture_) {
         const char* button = run_.won ? Controls::kNext : Controls::kRestart;
         const auto view = Harrowmere::Content::FindControl(world, button);

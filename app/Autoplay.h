@@ -15,7 +15,8 @@
 //   play    the bot steers (Bot) frame by frame until the run is won or
 //           lost; its figures are recorded in the frame that ended it (the
 //           scores stay readable through Won and Lost) and handed to onRun;
-//   finish  the finger lifts, and the end screen's next button (after a
+//   finish  the finger lifts, and after kEndScreenSeconds on the end screen
+//           (the win camera settles; tools/screenshots takes it there) its next button (after a
 //           win) or restart button (after a loss: the same level again) is
 //           clicked, which builds the next level and, from the saved grid,
 //           the squad. After the last run it stays on the end screen.
@@ -78,6 +79,8 @@ class Autoplay {
 public:
     static constexpr double kMaxRunSeconds = 600.0;
     static constexpr int kMaxWaitFrames = 600;
+    // Seconds of game time the end screen shows before next or restart.
+    static constexpr float kEndScreenSeconds = 1.5f;
     // Whether the bot shops between runs (off: the runs keep the grid they find).
     enum class Shopping { On, Off };
 
