@@ -18,6 +18,7 @@
 // step; two in one step deal damage once.
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -51,6 +52,11 @@ public:
     float Damage() const { return damage; }
     bool Done() const { return done; }
 
+    // f at a damage upgrade level, and f squared: what a bullet deals per
+    // point of its soldier's damage (the shop shows it).
+    static float DamageFactor(int damageLevel);
+    static float HitFactor(int damageLevel) { return DamageFactor(damageLevel) * DamageFactor(damageLevel); }
+
     // --- engine hooks ----------------------------------------------------------
     void Start() override;
     void FixedUpdate() override;
@@ -61,9 +67,9 @@ public:
         onFired.Clear();
         onHit.Clear();
     }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
-    static float DamageFactor();
     void IgnoreSoldiers();
 
     engine::Vector3 oldPos{0.0f};

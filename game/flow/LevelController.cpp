@@ -8,30 +8,11 @@
 #include "game/combat/Soldier.h"
 #include "game/combat/Zombie.h"
 #include "game/level/Generator.h"
-#include "game/ui/GameUI.h"
 
 namespace Harrowmere {
 
 using Oskvane::GameKit::GameController;
 using Oskvane::GameKit::GameStates;
-
-void LevelController::SetFightStage(bool value) {
-    if (value == fightStage) return;
-    fightStage = value;
-    if (onStageChanged.HasSubscribers()) onStageChanged.Invoke(value);
-}
-
-void LevelController::ResetRun() {
-    soldierAveragePos = engine::Vector3(0.0f);
-    killedZombies = 0;
-    zombiesScore = 0;
-    winTime = 0.0f;
-    blocksScore = 0;
-}
-
-engine::Vector3 LevelController::FollowedCentre() {
-    return GameController::GameState() == GameStates::Pre ? engine::Vector3(0.0f) : soldierAveragePos;
-}
 
 LevelController* LevelController::Current() { return dynamic_cast<LevelController*>(instance().Get()); }
 
@@ -44,6 +25,7 @@ void LevelController::LoadLevel() {
     engine::Random::InitState(levelIndex);
     // 2. The parameters, before the track: its zombies read LevelLength as they are made.
     levelData = Harrowmere::LevelData(levelIndex);
+    OwnRun().SetPlan(levelData.Plan());
     // 3. The track.
     if (Generator* g = generator.Get()) g->Generate(levelData);
     // 4. The announcement (the arena's spawner draws here).
@@ -93,7 +75,7 @@ void LevelController::RunTick() {
     }
     // 3. Progress, from the previous frame's centre.
     const float progress = Progress();
-    ShowProgress(progress);
+    OwnRun().ShowProgress(progress);
     // 4. The fight stage, and the win once it has gone long enough without a
     //    zombie. After a Tab win the stage has just ended: beginning it again
     //    would open the gate a second time.
@@ -101,13 +83,14 @@ void LevelController::RunTick() {
     if (FightStage() || progress >= 1.0f) {
         SetFightStage(true);
         if (Zombie::Zombies().empty()) {
-            winTime += engine::Time::deltaTime();
-            if (winTime > WinDelay) EndRun(true);
+            RunState& run = OwnRun();
+            run.winTime += engine::Time::deltaTime();
+            if (run.winTime > WinDelay) EndRun(true);
         }
     }
     // 5. The squad centre, while the run lasts.
     if (!Running()) return;
-    soldierAveragePos = SquadCentre();
+    SetSoldierAveragePos(SquadCentre());
 }
 
 bool LevelController::Running() { return GameController::GameState() == GameStates::Game; }
@@ -116,12 +99,7 @@ void LevelController::EndRun(bool win) {
     if (Running()) GameController::GameOver(win);
 }
 
-float LevelController::Progress() const { return (soldierAveragePos.z - ProgressOffset) / levelData.LevelLength(); }
-
-void LevelController::ShowProgress(float progress) {
-    const GameUI* ui = GameUI::Instance().Get();
-    if (engine::ui::Image* bar = ui ? ui->Progress() : nullptr) bar->SetFillAmount(progress);
-}
+float LevelController::Progress() const { return (SoldierAveragePos().z - ProgressOffset) / levelData.LevelLength(); }
 
 engine::Vector3 LevelController::SquadCentre() {
     const std::vector<Soldier*> squad = Soldier::TakenSoldiers();
@@ -129,12 +107,6 @@ engine::Vector3 LevelController::SquadCentre() {
     if (squad.empty()) return sum;
     for (const Soldier* s : squad) sum += s->transform().position();
     return sum / static_cast<float>(squad.size());
-}
-
-void LevelController::ResetForTests() {
-    fightStage = false;
-    ResetRun();
-    onStageChanged.Clear();
 }
 
 }  // namespace Harrowmere

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/level/LevelControllerBase.h"
 #include "kit/util/Utils.h"
 
@@ -35,7 +35,7 @@ void Background::Update() {
     if (!piece) return;
     // Not SoldierAveragePos: in the first frame back in Pre it still holds
     // the last run's centre and would send the piece at z = 0 ahead.
-    if (LevelController::FollowedCentre().z - piece->transform().position().z > RecycleDistance) Next();
+    if (RunState::Of(*this).FollowedCentre().z - piece->transform().position().z > RecycleDistance) Next();
 }
 
 void Background::Next() {

@@ -82,7 +82,7 @@ void CameraScript::FixedUpdate() {
 
 void CameraScript::FollowSquad(float step) {
     // Between runs the origin: the cut back to Pre must not chase the last run's centre.
-    const engine::Vector3 centre = LevelController::FollowedCentre();
+    const engine::Vector3 centre = RunState::Of(*this).FollowedCentre();
     if (!Soldier::TakenSoldiers().empty()) {
         targetPos.y += (centre.y - targetPos.y) * step;
         targetPos.z += (centre.z - targetPos.z) * step;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
 #include "kit/text/LanguageTable.h"
@@ -34,6 +35,10 @@ public:
 
     static void Init();
     static std::string GetString(std::string_view id);
+    // The current language's decimal mark: the text of DecimalMarkKey, or
+    // "." where the table has none (silently: it is not a label).
+    static constexpr std::string_view DecimalMarkKey = "decimal_mark";
+    static std::string DecimalMark();
     // True from Init on, even when the file was missing or empty.
     static bool IsLoaded() { return strings.has_value(); }
     // Re-reads the language file; raises onReload unless reading stopped at
@@ -45,6 +50,7 @@ public:
 
     // Nothing loaded, no override, no subscribers (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     // False when reading stopped at a broken row (already logged).

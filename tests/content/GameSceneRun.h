@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/PassiveIncome.h"
 #include "kit/services/NotificationManager.h"
 #include "kit/services/Performancer.h"
@@ -38,16 +39,8 @@ protected:
         ResetScene();
         engine::Platform::SetFixedLocalTicks(0);
     }
-    static void ResetScene() {
-        Harrowmere::Inventory::ResetForTests();
-        Harrowmere::InventoryDisplay::ResetForTests();
-        Harrowmere::PassiveIncome::ResetForTests();
-        Oskvane::GameKit::NotificationManager::ResetForTests();
-        Oskvane::GameKit::Services::ResetForTests();
-        Oskvane::GameKit::Performancer::ResetForTests();
-        Oskvane::GameKit::LanguageManager::ResetForTests();
-        engine::Application::Reset();
-    }
+    // The class-level state goes with CombatContent's reset.
+    static void ResetScene() { engine::Application::Reset(); }
     // The progress the scene starts from; `away` is the time since the last start.
     static void Progress(int level, int coins = 0, int incomeLevel = 0, std::int64_t away = 0) {
         test_support::StartFromProgress({level, coins, 0, incomeLevel, kNow - away, false});
@@ -62,6 +55,14 @@ protected:
         for (int i = 0; i < 10 && world.ActiveSceneIndex() != game; ++i) Frames(1);
         ASSERT_EQ(world.ActiveSceneIndex(), game);
         Frames(1);
+    }
+    // Frames until the start screen's play takes a press (it does half a
+    // second after the screen shows); how many.
+    int WaitForPlay() {
+        int n = 0;
+        for (const Harrowmere::GameUI* ui = Harrowmere::GameUI::Instance().Get(); ui && !ui->PlayReady() && n < 120; ++n)
+            Frames(1);
+        return n;
     }
     void ClickAt(const engine::Vector2& at) {
         engine::Input::FeedPointer(at, true);
