@@ -18,18 +18,16 @@ constexpr float kDamagePerLevel = 0.02f;
 constexpr float kPathSkip = 1e-3f;
 }  // namespace
 
-float Projectile::DamageFactor() {
-    return 1.0f + kDamagePerLevel * static_cast<float>(Oskvane::GameKit::GameController::Damage());
-}
+float Projectile::DamageFactor(int damageLevel) { return 1.0f + kDamagePerLevel * static_cast<float>(damageLevel); }
 
 void Projectile::Set(float d) {
-    damage = d * DamageFactor();
+    damage = d * DamageFactor(Oskvane::GameKit::GameController::Damage());
     onFired.Invoke();
 }
 
 void Projectile::Start() {
     // The factor once more (Set gave it once).
-    damage *= DamageFactor();
+    damage *= DamageFactor(Oskvane::GameKit::GameController::Damage());
     // The x draw before the y draw.
     engine::Rigidbody* body = rigid.Get();
     oldPos = body ? body->position() : transform().position();
