@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/StickKeys.h"
 #include "kit/progress/GameController.h"
 
 namespace Harrowmere {
@@ -28,23 +29,22 @@ Selectable* ScreenKeys::Focused() const {
 }
 
 bool ScreenKeys::JoystickOn() const {
+    // A stick a window covers is not the keys' either: they go to the window.
     const GameUI* ui = screens.Get();
-    return ui && ui->Joy() && ui->Joy()->gameObject().activeInHierarchy();
+    return ui && ui->Joy() && StickKeys::Reachable(*ui->Joy());
 }
 
 void ScreenKeys::Update() {
-    // 1. The layer in front; a new one starts on its main control.
+    // A new layer in front starts on its main control.
     if (const int front = FindFront(); front != front_) Bring(front);
     if (Input::GetPointerDown()) frameShown_ = false;
     if (front_ < 0) return;
-    // 2. The focus.
     const bool sideways = !JoystickOn();
     const bool back = Input::GetKeyDown(Key::Up) || (sideways && Input::GetKeyDown(Key::Left));
     const bool on = Input::GetKeyDown(Key::Down) || (sideways && Input::GetKeyDown(Key::Right));
     if (back) Move(-1);
     if (on) Move(1);
     if (back || on) frameShown_ = true;
-    // 3. The presses.
     if (Input::GetKeyDown(Key::Enter)) PressMain();
     if (Input::GetKeyDown(Key::Space) && !JoystickOn()) Press(Focused());
 }
@@ -56,7 +56,9 @@ void ScreenKeys::Bring(int layer) {
     const Layer& l = layers[static_cast<size_t>(layer)];
     for (size_t i = 0; i < l.controls.size(); ++i)
         if (l.main && l.controls[i].Get() == l.main.Get()) focus_ = static_cast<int>(i);
-    if (focus_ < 0 || !Usable(Focused())) {
+    // Shown is enough: play takes presses only a moment after it shows.
+    const Selectable* main = Focused();
+    if (!main || !main->gameObject().activeInHierarchy()) {
         focus_ = -1;
         Move(1);
     }
