@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -91,9 +92,20 @@ const Option* Find(const std::string& word) {
 
 // The shortest plain writing of a bound: "1000000", never "1e+06".
 std::string Plain(double x) {
+#if defined(__GLIBCXX__) || defined(__cpp_lib_to_chars)
     char text[32];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
     return std::string(text, ec == std::errc() ? end : text);
+#else
+    // Without floating-point to_chars (the web's C++ library): the fewest
+    // decimals that read back as x, which is what to_chars writes.
+    char text[400];
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, x);
+        if (std::strtod(text, nullptr) == x) break;
+    }
+    return text;
+#endif
 }
 
 // How an error names the values a number takes: " from 1 to 1000000".
