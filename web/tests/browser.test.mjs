@@ -7,7 +7,7 @@
 // without WebGL 2. Screenshots of the start, run, fight and win screens go
 // to HARROWMERE_SHOTS (default build/web/shots).
 //   HARROWMERE_SITE=build/web/site node --test web/tests/browser.test.mjs
-import { test, before, after } from "node:test";
+import { test, before, after, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
@@ -58,8 +58,12 @@ async function launch() {
   return puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
 }
 
+// Every page a test opens is closed after it, passed or failed: an open
+// page holds the tab lock the next test's page needs.
+const opened = [];
 async function open(b = browser) {
   const page = await b.newPage();
+  opened.push(page);
   await page.setViewport(viewport);
   page.on("pageerror", (e) => console.log("page error:", e.message));
   await page.goto(origin, { waitUntil: "load" });
@@ -113,6 +117,9 @@ before(async () => {
   origin = `http://127.0.0.1:${server.address().port}/`;
   browser = await launch();
 });
+afterEach(async () => {
+  for (const page of opened.splice(0)) await page.close().catch(() => {});
+});
 after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
@@ -128,9 +135,19 @@ test("level 0 is won with touches alone", async () => {
   await shot(page, "start");
   // On the first level a press anywhere starts the run; a finger held down
   // fires, and the squad follows it sideways.
+  // The start screen takes a press only a moment after it shows: press
+  // again until the run starts.
   const [cx, cy] = [viewport.width / 2, viewport.height * 0.75];
-  await page.touchscreen.touchStart(cx, cy);
-  await until(page, "the run", (s) => s.gameState === "Game");
+  for (let attempt = 0; ; ++attempt) {
+    await page.touchscreen.touchStart(cx, cy);
+    try {
+      await until(page, "the run", (s) => s.gameState === "Game", 1500);
+      break;
+    } catch (e) {
+      await page.touchscreen.touchEnd();
+      if (attempt === 8) throw e;
+    }
+  }
   await new Promise((r) => setTimeout(r, 2500));
   await shot(page, "run");
   s = await until(page, "the fight or the end", (s) => s.fightStage || s.gameState !== "Game", 180000);
@@ -193,8 +210,16 @@ test("the pause menu switches the language; back and a hidden page pause", async
   await tapControl(page, "ResumeButton");
   await until(page, "the menu closed", (s) => !s.controls.ResumeButton);
   // A run whose page leaves view pauses, as a lost focus does.
-  await tapControl(page, "PlayButton");
-  await until(page, "the run", (s) => s.gameState === "Game");
+  // PLAY takes a press only a moment after the screen shows.
+  for (let attempt = 0; ; ++attempt) {
+    await tapControl(page, "PlayButton");
+    try {
+      await until(page, "the run", (s) => s.gameState === "Game", 1500);
+      break;
+    } catch (e) {
+      if (attempt === 8) throw e;
+    }
+  }
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
     document.dispatchEvent(new Event("visibilitychange"));
