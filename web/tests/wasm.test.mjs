@@ -33,6 +33,16 @@ test("--dump-level prints the native bytes", () => {
   }
 });
 
+test("the bot plays the same runs under node", () => {
+  const dir = mkdtempSync(join(tmpdir(), "harrowmere-wasm-"));
+  try {
+    const args = (folder) => ["--headless", "--autoplay", "--levels", "12", "--data-dir", join(dir, folder)];
+    assert.equal(runWasm(args("wasm")), runNative(args("native")));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test("a native recording replays under node to the same line and saves", () => {
   const dir = mkdtempSync(join(tmpdir(), "harrowmere-wasm-"));
   try {
