@@ -113,6 +113,11 @@ ui::Image& Picture(ui::RectTransform& rt, const std::string& sprite, const Color
     return image;
 }
 
+ui::Image& Backing(World& world, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size, const Color& color) {
+    ui::RectTransform& rt = Element(world, parent, "Backing", anchor, pos, size);
+    return Picture(rt, UiArt::Panel(size, std::min(size.y * 0.4f, 50.0f), false), color);
+}
+
 ui::Button& TextButton(World& world, Transform& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size,
                        const Color& color) {
     ui::RectTransform& rt = Element(world, parent, name, anchor, pos, size);

@@ -67,6 +67,9 @@ inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kLanguageName = "LanguageName";
 }  // namespace ScreenTexts
 
+// The start screen's mark of a boss level, under the level label.
+inline constexpr const char* kBossMark = "BossMark";
+
 struct ControlView {
     engine::ui::Rect rect;  // screen pixels, y up, as laid out for the last frame
     bool pressable = false; // interactable (a control), and shown

@@ -2,6 +2,7 @@
 // shop's three buttons, the play button, the first level's hint.
 #include <string>
 
+#include "content/BossLevelMark.h"
 #include "content/InterfaceParts.h"
 #include "content/Languages.h"
 #include "content/ScreenParts.h"
@@ -82,6 +83,15 @@ void TopRow(const Canvas& c, Transform& screen) {
     c.ui.soundToggle = &sound;
 }
 
+// Under the level label on every fifth level: the boss waits in the arena.
+void BuildBossMark(World& world, Transform& screen) {
+    constexpr Vector2 size{620.0f, 90.0f};
+    ui::RectTransform& mark = I::Element(world, screen, kBossMark, {0.5f, 1.0f}, {0.0f, -355.0f}, size);
+    I::Picture(mark, UiArt::Panel(size, 36.0f, false), Look::kBoss);
+    I::LocalisedLabel(world, mark.transform(), "Text", Look::kButton, Labels::BossLevel, true);
+    screen.gameObject().AddComponent<BossLevelMark>().mark = &mark.gameObject();
+}
+
 }  // namespace
 
 void BuildStartScreen(const Canvas& c) {
@@ -90,8 +100,11 @@ void BuildStartScreen(const Canvas& c) {
     c.ui.preScreen = &screen.gameObject();
     TopRow(c, s);
 
-    ui::RectTransform& level = I::Element(c.world, s, "Level", {0.5f, 1.0f}, {0.0f, -215.0f}, {900.0f, 130.0f});
+    // On the first level the game rig shows the first walls' numbers here.
+    I::Backing(c.world, s, {0.5f, 1.0f}, {0.0f, -215.0f}, {740.0f, 130.0f}, Look::kBanner);
+    ui::RectTransform& level = I::Element(c.world, s, "Level", {0.5f, 1.0f}, {0.0f, -215.0f}, {700.0f, 130.0f});
     c.ui.levelNumber = &I::Label(c.world, level.transform(), ScreenTexts::kLevelNumber, Look::kTitle);
+    BuildBossMark(c.world, s);
 
     const float x = kShopButton.x + kShopGap;
     const ShopButton soldier = Shop(c.world, s, Controls::kSoldier, -x, Look::kSoldier, Labels::Soldier);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
+#include "game/flow/LevelController.h"
 #include "kit/util/Helpers.h"
 
 namespace Harrowmere {
@@ -31,7 +32,8 @@ void Boss::Tick() {
 void Boss::UpdateBar() {
     const float share = hp / maxHP;
     engine::GameObject* bar = canvas.Get();
-    if (bar) bar->SetActive(share < 1.0f);
+    // From the fight stage on the bar announces the boss, hurt or not.
+    if (bar) bar->SetActive(share < 1.0f || LevelController::FightStage());
     engine::ui::Image* white = hpWhiteFill.Get();
     engine::ui::Image* fill = hpFill.Get();
     if (white && fill) {

@@ -61,7 +61,7 @@ protected:
     // The screen rectangle (pixels, y up) of the won screen's title band.
     static ui::Rect Band(const World& world) {
         const GameObject* group = world.Find("WinGroup");
-        const Transform* band = group ? group->transform().Find("TitleBand") : nullptr;
+        const Transform* band = group ? group->transform().Find("Backing") : nullptr;
         const auto* rt = band ? band->gameObject().GetComponent<ui::RectTransform>() : nullptr;
         return rt ? rt->ScreenRect() : ui::Rect{};
     }
