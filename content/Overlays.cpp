@@ -49,8 +49,10 @@ void TutorialMask(const Canvas& c, Tutorial& tutorial, Transform& holder) {
     ui::RectTransform& step = I::Stretch(c.world, holder, "Step0");
     Transform& t = step.transform();
     // The cut-out stands where the shop's soldier button does (content/StartScreen.cpp).
-    ui::RectTransform& cut = I::Element(c.world, t, "CutOut", {0.5f, 0.0f}, {-345.0f, 290.0f}, {340.0f, 290.0f});
-    I::Picture(cut, "", {1.0f, 1.0f, 1.0f, 1.0f});
+    // Rounded as the button is, its corners a little wider round it.
+    constexpr Vector2 kCut{340.0f, 290.0f};
+    ui::RectTransform& cut = I::Element(c.world, t, "CutOut", {0.5f, 0.0f}, {-345.0f, 290.0f}, kCut);
+    I::Picture(cut, UiArt::Panel(kCut, 250.0f * 0.3f + 10.0f, false), {1.0f, 1.0f, 1.0f, 1.0f});
     cut.gameObject().AddComponent<ui::Mask>().SetShowMaskGraphic(false);
     ui::RectTransform& shade = I::Element(c.world, cut.transform(), "Shade", {0.5f, 0.5f}, {0.0f, 0.0f}, {8000.0f, 8000.0f});
     shade.gameObject().AddComponent<InvertedMaskImage>().SetColor({0.0f, 0.0f, 0.0f, 0.65f});

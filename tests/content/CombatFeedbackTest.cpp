@@ -8,6 +8,7 @@
 #include <set>
 
 #include "CombatContentScene.h"
+#include "content/CombatEffects.h"
 #include "content/FootstepEvents.h"
 #include "content/HitFlash.h"
 #include "content/Layers.h"
@@ -17,7 +18,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Models.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralRig.h"
+#include "engine/render/Texture.h"
 #include "game/combat/Soldier.h"
 #include "game/combat/Zombie.h"
 #include "kit/feedback/SoundContainer.h"
@@ -145,4 +148,24 @@ TEST_F(CombatContent, SideRaysOnDefaultSeeAWallBesideTheSquadButNeverASquadMembe
     EXPECT_FALSE(ray(squad[1], 1.0f));  // a neighbour 0.6 away, its body within reach
     EXPECT_FALSE(ray(squad[1], -1.0f));
     EXPECT_FALSE(ray(squad[0], -1.0f));  // the zombie
+}
+
+TEST_F(CombatContent, HitAndDeathBurstsAreSoftRoundParticlesNotSquares) {
+    std::vector<std::string> ids = {Effects::kBulletHit,   Effects::kHeavyHit,  Effects::kWalkerDeath, Effects::kRunnerDeath,
+                                    Effects::kBruteDeath,  Effects::kBossDeath, Effects::kTrackZombieDeath};
+    for (int g = 1; g <= 9; ++g) ids.push_back(Effects::SoldierDeath(g));
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        GameObject& fx = Spawn("Effects/" + id);
+        int bursts = 0;
+        for (const ParticleSystemRenderer* r : fx.GetComponentsInChildren<ParticleSystemRenderer>()) {
+            const TexturePtr tex = r->drawnMaterial().mainTexture() ? r->drawnMaterial().mainTexture() : Texture2D::SoftDisc();
+            const int n = tex->width();
+            EXPECT_LT(tex->GetPixel(0, 0).a, 0.05f) << "a square corner";
+            EXPECT_LT(tex->GetPixel(n / 7, n / 7).a, 0.05f) << "a square corner";
+            EXPECT_GT(tex->GetPixel(n / 2, n / 2).a, 0.95f);
+            ++bursts;
+        }
+        EXPECT_GT(bursts, 0);
+    }
 }

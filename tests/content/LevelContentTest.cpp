@@ -3,12 +3,14 @@
 // the scenery ring and the water, and a real level coming out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 
 #include "content/Barriers.h"
 #include "content/Content.h"
+#include "content/Daylight.h"
 #include "content/LevelPalette.h"
 #include "content/LevelScenery.h"
 #include "content/WallNumber.h"
@@ -331,4 +333,15 @@ TEST_F(LevelContent, SceneryIsARingOfFortyUnitPiecesWithScrollingWater) {
     EXPECT_EQ(zs.size(), bg.objects.size());
     EXPECT_EQ(*zs.begin(), 0.0f);
     EXPECT_EQ(*zs.rbegin(), Background::ObjectDist * static_cast<float>(bg.objects.size() - 1));
+}
+
+// Linear fog as the renderer draws it: the share of a colour left at `dist`.
+TEST(LevelLook, TheNextRowOfWallsStandsClearOfTheFog) {
+    const Harrowmere::Content::Daylight day;
+    // The run camera (10 up, 8 behind the squad) to a row 20 ahead of the squad.
+    const float nextRow = std::sqrt(10.0f * 10.0f + 28.0f * 28.0f);
+    const float visible = std::clamp((day.fogEnd - nextRow) / (day.fogEnd - day.fogStart), 0.0f, 1.0f);
+    EXPECT_GE(visible, 0.9f) << "the fog washes the pale walls of the next row";
+    const float farRow = std::sqrt(10.0f * 10.0f + 48.0f * 48.0f);
+    EXPECT_LT((day.fogEnd - farRow) / (day.fogEnd - day.fogStart), 0.8f) << "the distance still fades";
 }
