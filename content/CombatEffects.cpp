@@ -169,12 +169,21 @@ void RegisterDeaths() {
         flash.lifetime = {0.3f, 0.5f};
         AddBurst(root, flash, 0.0f, {0.0f, 0.95f * bossScale, 0.0f});
     });
+    const Sound fall = SoundOf(Sounds::kBossSlam);
     for (int grade = 1; grade <= 9; ++grade) {
         const Color body = Palette::kGradeBody[static_cast<size_t>(grade - 1)];
         const float scale = SoldierScale(grade);
-        Register(Effects::SoldierDeath(grade), [body, scale](GameObject& root) {
-            AddEffect(root, Effects::kDeathLife);
-            Death(root, body, Palette::kTrousers, 1.0f * scale, scale, 8);
+        Register(Effects::SoldierDeath(grade), [body, scale, fall](GameObject& root) {
+            // A squad member's loss must read at phone size: more and bigger
+            // chunks than a zombie's, a flash in the grade's colour, a thud.
+            AddEffect(root, Effects::kDeathLife, true);
+            fall.AddTo(root);
+            Death(root, body, Palette::kTrousers, 1.0f * scale, 1.5f * scale, 14);
+            Burst flash = Sparks(12, 0.5f * scale);
+            flash.color = body;
+            flash.speed = {2.5f, 5.0f};
+            flash.lifetime = {0.25f, 0.4f};
+            AddBurst(root, flash, 0.0f, {0.0f, 1.0f * scale, 0.0f});
         });
     }
 }

@@ -345,3 +345,25 @@ TEST(LevelLook, TheNextRowOfWallsStandsClearOfTheFog) {
     const float farRow = std::sqrt(10.0f * 10.0f + 48.0f * 48.0f);
     EXPECT_LT((day.fogEnd - farRow) / (day.fogEnd - day.fogStart), 0.8f) << "the distance still fades";
 }
+
+// Where two walls of a row meet, each shows a dark side edge along its full
+// height, so the seam reads between two pale walls as between two dark ones.
+TEST_F(LevelContent, EveryWallHasDarkEdgesOnBothSides) {
+    const engine::Color& edge = Content::LevelPalette::kWallEdge;
+    for (const auto& key : Content::LevelPalette::kWallKeys) EXPECT_LT(Luminance(edge), Luminance(key.color) * 0.6f);
+    for (const std::string_view name : Content::BarrierNames::kAll) {
+        SCOPED_TRACE(std::string(name));
+        GameObject* row = world.Instantiate(*Resources::LoadTemplate(name), {0.0f, 0.0f, 30.0f}, IdentityRotation());
+        ASSERT_NE(row, nullptr);
+        for (const Wall* w : row->GetComponentsInChildren<Wall>(true)) {
+            int left = 0, right = 0;
+            for (const Transform* c : w->transform().children()) {
+                if (c->gameObject().name() != "Edge") continue;
+                EXPECT_EQ(c->gameObject().GetComponent<MeshRenderer>()->drawnMaterial().color(), edge);
+                (c->localPosition().x < 0.0f ? left : right) += 1;
+            }
+            EXPECT_EQ(left, 1);
+            EXPECT_EQ(right, 1);
+        }
+    }
+}
