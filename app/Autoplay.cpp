@@ -11,6 +11,7 @@
 #include "content/Screens.h"
 #include "engine/core/World.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/platform/StopSignal.h"
 #include "game/combat/Soldier.h"
 #include "game/flow/LevelController.h"
 #include "game/inventory/Inventory.h"
@@ -86,11 +87,15 @@ int RunAutoplay(engine::World& world, const AppOptions& options) {
     autoplay.onRun = RunLinePrinter(options);
     std::optional<StatusFile> status;
     if (!options.statusFile.empty()) status.emplace(options.statusFile);
-    while (!autoplay.Done()) {
+    while (!autoplay.Done() && !engine::StopSignal::Received()) {
         autoplay.BeforeFrame(world);
         world.Frame(options.frameTime);
         autoplay.AfterFrame();
         if (status) status->Write(world);
+    }
+    if (status && status->Failed()) {
+        std::fprintf(stderr, "harrowmere: the status file '%s' could not be written\n", options.statusFile.c_str());
+        return 1;
     }
     if (autoplay.Failure().empty()) return 0;
     std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", autoplay.Failure().c_str());

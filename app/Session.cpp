@@ -1,6 +1,6 @@
 #include "app/Session.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/StopSignal.h"
+#include "engine/platform/services/ServiceClients.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
 
@@ -57,21 +60,31 @@ std::vector<SavedFile> SnapshotSaves() {
     return files;
 }
 
-// The folder a replay runs in: the one given, or a fresh temporary one that
-// goes when the replay ends.
+// The folder a replay runs in: the one given, or a fresh private one
+// (mkdtemp: a new name of its own, mode 0700) that goes when the replay
+// ends, with everything the run wrote there.
 class ReplayFolder {
 public:
     explicit ReplayFolder(const std::string& given) : path_(given) {
         if (!path_.empty()) return;
         std::error_code ec;
-        path_ = (fs::temp_directory_path(ec) / ("harrowmere-replay-" + std::to_string(::getpid()))).string();
-        fs::remove_all(path_, ec);
+        std::string pattern = (fs::temp_directory_path(ec) / "harrowmere-replay-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        path_ = pattern;
         temporary_ = true;
     }
     ~ReplayFolder() {
+        if (!temporary_) return;
+        // The analytics client writes its buffer when it goes, at the
+        // process's end: sent now, it finds nothing to write then, into a
+        // folder that is gone.
+        engine::services::Analytics().SendBufferedEvents();
         std::error_code ec;
-        if (temporary_) fs::remove_all(path_, ec);
+        fs::remove_all(path_, ec);
     }
+    ReplayFolder(const ReplayFolder&) = delete;
+    ReplayFolder& operator=(const ReplayFolder&) = delete;
+    // "" when no temporary folder could be made.
     const std::string& path() const { return path_; }
 
 private:
@@ -118,11 +131,13 @@ std::optional<std::string> Play(engine::replay::ReplayPlayer& player, const AppO
             unknown = "command " + std::to_string(code) + " at frame " + std::to_string(player.FramesBegun()) +
                       " is not one this game issues";
     };
-    for (std::int64_t i = 0; i < player.Frames(); ++i) world.Frame(player.BeginFrame(world, command));
+    for (std::int64_t i = 0; i < player.Frames() && !engine::StopSignal::Received(); ++i)
+        world.Frame(player.BeginFrame(world, command));
     const std::optional<std::string> sceneReport = SceneReportJson(world);
     world.Quit();
     engine::FrameTimingManager::SetSource(nullptr);
-    player.Finish();
+    // A replay stopped by a signal has not played all the readings it holds.
+    if (!engine::StopSignal::Received()) player.Finish();
     if (!unknown.empty()) error = unknown;
     return sceneReport ? *sceneReport : StatusJson();
 }
@@ -141,7 +156,7 @@ SessionRecording::SessionRecording(const AppOptions& options) : path_(options.re
 bool SessionRecording::Finish(std::string& error) {
     const Replay replay = recorder_->Finish();
     recorder_.reset();
-    if (engine::IoStatus written = engine::replay::WriteFile(path_, replay); !written) {
+    if (engine::IoStatus written = engine::OutputFile(path_).Replace(engine::replay::Encode(replay)); !written) {
         error = "cannot write the recording '" + path_ + "': " + written.error().message;
         return false;
     }
@@ -164,11 +179,15 @@ int RunReplay(const AppOptions& options) {
     }
     // 2. its folder, claimed, with the saves the session started from
     const ReplayFolder folder(options.dataDir);
+    if (folder.path().empty()) {
+        std::fprintf(stderr, "harrowmere: cannot make a temporary folder for the replay; give --data-dir\n");
+        return kExitFailed;
+    }
     run->headless = true;
     run->dataDir = folder.path();
     const auto lock = ClaimDataFolder(*run);
     if (!lock) {
-        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", lock.error().message.c_str());
+        std::fprintf(stderr, "harrowmere: %s\n", lock.error().message.c_str());
         return 3;
     }
     if (!RestoreSaves(*replay, error)) {

@@ -2,7 +2,9 @@
 // Frame timings for runs that must come out the same every time (headless
 // runs, screenshots): every frame takes exactly the fixed frame time, all of
 // it on the CPU, so what the performance scaler measures, and the render
-// scale it picks, never depend on the machine.
+// scale it picks, never depend on the machine. The history is full from the
+// start (every earlier frame took the same time too), so the scaler never
+// finds too few timings to measure by.
 #include "engine/render/Graphics.h"
 
 namespace app {
@@ -10,16 +12,14 @@ namespace app {
 class SimulatedFrameTiming final : public engine::FrameTimingSource {
 public:
     explicit SimulatedFrameTiming(float frameTime) : frameMs_(frameTime * 1000.0) {}
-    void Capture() override { captured_ = captured_ < 2 ? captured_ + 1 : 2; }
+    void Capture() override {}
     unsigned GetLatest(unsigned count, engine::FrameTiming* out) override {
-        const unsigned n = count < captured_ ? count : captured_;
-        for (unsigned i = 0; i < n; ++i) out[i] = {frameMs_, 0.0};
-        return n;
+        for (unsigned i = 0; i < count; ++i) out[i] = {frameMs_, 0.0};
+        return count;
     }
 
 private:
     double frameMs_;
-    unsigned captured_ = 0;
 };
 
 }  // namespace app

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "content/Boot.h"
 #include "content/Content.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Log.h"
 #include "content/Range.h"
 #include "engine/core/World.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/notifications/DesktopService.h"
 #include "kit/templates/DataBase.h"
@@ -31,13 +34,6 @@ namespace {
 
 // The saved level index becomes `level`, as if the player had got that far;
 // the game then loads it from the file like any other progress.
-void StartAtLevel(int level) {
-    ProgressData record = SaveLoad::ProgressData();
-    record.SetLevel(level);
-    SaveLoad::SaveProgress(record);
-    SaveLoad::Init();
-}
-
 const char* FileName(SaveLoad::File file) {
     switch (file) {
         case SaveLoad::File::Inventory: return "inventory";
@@ -50,11 +46,12 @@ const char* FileName(SaveLoad::File file) {
 // After each write that reached the disk, "<file> <the record's bytes in hex>":
 // a record of what a kill at any later moment must not lose.
 bool TraceSaves(const std::string& path, std::string& error) {
-    if (const engine::IoStatus made = engine::Files::WriteAtomic(path, {}); !made) {
+    auto trace = std::make_shared<engine::OutputFile>(path);
+    if (const engine::IoStatus made = trace->Replace({}); !made) {
         error = "cannot write the save trace '" + path + "': " + made.error().message;
         return false;
     }
-    SaveLoad::SetWrittenHook([path](SaveLoad::File file, std::span<const std::uint8_t> bytes) {
+    SaveLoad::SetWrittenHook([trace](SaveLoad::File file, std::span<const std::uint8_t> bytes) {
         static constexpr char kHex[] = "0123456789abcdef";
         std::string line = FileName(file);
         line += ' ';
@@ -64,9 +61,17 @@ bool TraceSaves(const std::string& path, std::string& error) {
         }
         line += '\n';
         // On the writer's thread: nothing to tell a failure to but the trace itself.
-        (void)engine::Files::Append(path, line);
+        (void)trace->Append(line);
     });
     return true;
+}
+
+// Nobody else writes here now, so a temporary of the game's own files is a
+// dead process's; anything else that looks like one is the player's.
+void RemoveStaleTemporaries() {
+    for (const std::string& path : {SaveLoad::InventoryPath(), SaveLoad::ProgressPath(), SaveLoad::SettingsPath(),
+                                    engine::Notifications::DesktopService::DefaultPath()})
+        engine::Files::RemoveStaleTemporaries(path);
 }
 
 }  // namespace
@@ -76,16 +81,22 @@ engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOpt
     const std::string folder = engine::Platform::PersistentDataPath();
     engine::IoResult<engine::FolderLock> lock = engine::FolderLock::Acquire(folder);
     if (lock) {
-        // Nobody else writes here now, so any temporary is a dead process's.
-        engine::Files::RemoveStaleTemporaries(folder);
+        if (!lock->LockFileProblem().empty())
+            engine::Log::Warning("The data folder '" + folder + "' is locked by itself alone: " + lock->LockFileProblem());
+        RemoveStaleTemporaries();
         return std::optional<engine::FolderLock>(std::move(*lock));
     }
     if (lock.kind() == engine::IoErrorKind::Busy)
         return engine::IoError{engine::IoErrorKind::Busy, "the data folder '" + folder + "' is in use by another " +
                                                               engine::Platform::kProductName + " (" +
-                                                              lock.error().message + ")"};
-    engine::Log::Warning("Cannot lock the data folder '" + folder + "' (" + lock.error().message +
-                         "); another instance could share it");
+                                                              lock.error().message + "); close it or give another --data-dir"};
+    // A folder that is there but cannot be locked could be shared unseen.
+    if (engine::Files::IsDirectory(folder))
+        return engine::IoError{lock.kind(), "the data folder '" + folder + "' cannot be locked against a second " +
+                                                engine::Platform::kProductName + " (" + lock.error().message +
+                                                "); mend it or give another --data-dir"};
+    // None at all: nothing can be saved, which the saves' own errors report.
+    engine::Log::Warning("Cannot make the data folder '" + folder + "' (" + lock.error().message + ")");
     return std::optional<engine::FolderLock>();
 }
 
@@ -112,13 +123,14 @@ bool RunStartup(engine::World& world, const AppOptions& options, std::string& er
     if (!options.traceSaves.empty() && !TraceSaves(options.traceSaves, error)) return false;
     DataBase::Init();
     SaveLoad::Init();
-    if (options.startLevel >= 0) StartAtLevel(options.startLevel);
     // The boot scene's services come up first, in every start; a scene named
     // on the command line follows at once, in place of the boot's switch.
     world.LoadSceneNow(boot);
     if (scene != boot) world.LoadSceneNow(scene);
     // The scene's objects have subscribed; these three have no fixed order.
     GameController::Init();
+    // Before any first frame, so the first level loaded is this one.
+    if (options.startLevel >= 0) GameController::StartAtLevel(options.startLevel);
     LanguageManager::Init();
     Settings::AdjustVolume();
     return true;
@@ -131,15 +143,7 @@ void FinishBoot(engine::World& world, float frameTime) {
 }
 
 void ResetStartupForTests() {
-    SaveLoad::ResetForTests();
-    GameController::ResetForTests();
-    Harrowmere::Inventory::ResetForTests();
-    LanguageManager::ResetForTests();
-    Settings::ResetForTests();
-    DataBase::ResetForTests();
-    Services::ResetForTests();
-    NotificationManager::ResetForTests();
-    Performancer::ResetForTests();
+    engine::ResetClassState();
 }
 
 std::optional<std::string> SceneReportJson(const engine::World& world) {

@@ -18,8 +18,10 @@ namespace app {
 // Applies the data folder and locks it for as long as the result lives (the
 // process, in the executable): two instances on one folder would overwrite
 // each other's saves. Busy, with a message naming the folder, when another
-// instance holds it. A folder that cannot be locked at all (it cannot be
-// made, ...) is logged and the run goes on without the lock.
+// instance holds it; an error too when the folder is there but cannot be
+// locked. A folder that cannot be made is logged and the run goes on
+// without the lock (and without saves, which report themselves). Once
+// locked, the temporaries a killed run left of the game's own files go.
 engine::IoResult<std::optional<engine::FolderLock>> ClaimDataFolder(const AppOptions& options);
 
 // Applies the data folder, registers content and runs start-up in order.

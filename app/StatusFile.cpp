@@ -39,7 +39,8 @@ constexpr std::array kControls{
 };
 constexpr std::array kTexts{Texts::kCoins,      Texts::kLevelNumber, Texts::kRunLevel,
                             Texts::kLevelCompleted, Texts::kFragsTitle, Texts::kFragsCoins,
-                            Texts::kBlocksCoins, Texts::kTotalCoins,  Texts::kLanguageName};
+                            Texts::kBlocksCoins, Texts::kTotalCoins,  Texts::kLanguageName,
+                            Texts::kSaveWarning};
 constexpr std::array kEffects{"MergeEffect", "BuyEffect"};
 
 // Screen pixels (y up) to window pixels (y down).
@@ -124,9 +125,9 @@ bool StatusFile::Write(const engine::World& world) {
     if (json == last_) return true;
     // The frame of the change goes first, outside the comparison.
     const std::string doc = "{\"frame\":" + std::to_string(world.time().frameCount) + "," + json.substr(1);
-    const engine::IoStatus written = engine::Files::WriteAtomic(path_, engine::Files::Bytes(doc.begin(), doc.end()));
+    const engine::IoStatus written = file_.Replace(engine::Files::Bytes(doc.begin(), doc.end()));
     if (!written) {
-        if (!warned_) engine::Log::Warning("cannot write the status file '" + path_ + "': " + written.error().message);
+        if (!warned_) engine::Log::Warning("cannot write the status file '" + file_.path() + "': " + written.error().message);
         warned_ = true;
         return false;
     }

@@ -19,6 +19,8 @@
 // and buy effects.
 #include <string>
 
+#include "engine/platform/OutputFile.h"
+
 namespace engine {
 class World;
 }
@@ -30,13 +32,16 @@ std::string ScreenStatusJson(const engine::World& world);
 
 class StatusFile {
 public:
-    explicit StatusFile(std::string path) : path_(std::move(path)) {}
+    explicit StatusFile(std::string path) : file_(std::move(path)) {}
     // After a frame; writes only a changed document. False, with a warning
     // the first time, when the file cannot be written.
     bool Write(const engine::World& world);
+    // Whether any write of the run failed: the run then exits with 1, since
+    // whoever reads the file was not told the game's state.
+    bool Failed() const { return warned_; }
 
 private:
-    std::string path_;
+    engine::OutputFile file_;
     std::string last_;
     bool warned_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -15,6 +16,8 @@
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/core/World.h"
+#include "engine/platform/OutputFile.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/render/Graphics.h"
 
 #ifdef HARROWMERE_HAS_DESKTOP
@@ -24,10 +27,28 @@
 namespace {
 
 // Exit codes besides 0: 1 the run could not start or failed, 2 a bad command
-// line, 3 another instance holds the data folder.
+// line, 3 the data folder is held by another instance or cannot be locked,
+// 4 stopped by a signal (after saving, as on closing the window).
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFolderInUse = 3;
+constexpr int kExitStopped = 4;
+
+// The files the command line names for writing, checked before anything
+// runs: a recording that could not be written would lose the whole session.
+bool CheckOutputs(const app::AppOptions& options) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--record", &options.record}, {"--status-file", &options.statusFile}, {"--trace-saves", &options.traceSaves}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty()) continue;
+        if (const engine::IoStatus can = engine::OutputFile::Check(*path); !can) {
+            std::fprintf(stderr, "harrowmere: %s '%s' cannot be written: %s\n", option, path->c_str(),
+                         can.error().message.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 int RunHeadless(const app::AppOptions& options) {
     app::SimulatedFrameTiming timing(options.frameTime);
@@ -60,7 +81,7 @@ int RunHeadless(const app::AppOptions& options) {
         if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
         std::optional<app::StatusFile> status;
         if (!options.statusFile.empty()) status.emplace(options.statusFile);
-        for (long long i = 0; i < frames; ++i) {
+        for (long long i = 0; i < frames && !engine::StopSignal::Received(); ++i) {
             world.Frame(options.frameTime);
             if (status) status->Write(world);
         }
@@ -68,11 +89,15 @@ int RunHeadless(const app::AppOptions& options) {
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
         std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
+        if (status && status->Failed()) {
+            std::fprintf(stderr, "harrowmere: the status file '%s' could not be written\n", options.statusFile.c_str());
+            return kExitFailed;
+        }
     }
     // A run whose progress did not reach the disk must not pass for a good one.
     if (const int errors = app::SaveErrors(); errors > 0) {
         std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
-        return 1;
+        return kExitFailed;
     }
     return 0;
 }
@@ -87,6 +112,15 @@ int RunSession(const app::AppOptions& options) {
 #endif
 }
 
+// A run a signal ended has saved and written what it would have on closing
+// the window; its code says it was stopped, unless it failed.
+int Stopped(int code) {
+    const int signal = engine::StopSignal::Received();
+    if (!signal) return code;
+    std::fprintf(stderr, "harrowmere: stopped by %s; the progress is saved\n", engine::StopSignal::Name(signal));
+    return code == 0 ? kExitStopped : code;
+}
+
 bool HasWindowSystem() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -97,6 +131,7 @@ bool HasWindowSystem() {
 
 int main(int argc, char** argv) {
     app::ColdStart::Get();  // the cold start's clock starts here
+    engine::StopSignal::Install();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseOptions(args);
     if (parsed.help) {
@@ -108,6 +143,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const app::AppOptions& options = *parsed.options;
+    if (!CheckOutputs(options)) return kExitUsage;
     if (!options.headless && !HasWindowSystem()) {
         std::fprintf(stderr, "harrowmere: no window system (DISPLAY and WAYLAND_DISPLAY are unset); "
                              "use --headless to run without a window\n");
@@ -115,11 +151,11 @@ int main(int argc, char** argv) {
     }
     // The dump and the replay run on folders of their own; they claim no other.
     if (options.headless && options.dumpLevel >= 0) return app::RunLevelDump(options);
-    if (!options.replay.empty()) return app::RunReplay(options);
+    if (!options.replay.empty()) return Stopped(app::RunReplay(options));
     // Held until the process ends.
     const auto folder = app::ClaimDataFolder(options);
     if (!folder) {
-        std::fprintf(stderr, "harrowmere: %s; close it or give another --data-dir\n", folder.error().message.c_str());
+        std::fprintf(stderr, "harrowmere: %s\n", folder.error().message.c_str());
         return kExitFolderInUse;
     }
     std::optional<app::SessionRecording> recording;
@@ -133,5 +169,5 @@ int main(int argc, char** argv) {
             code = kExitFailed;
         }
     }
-    return code;
+    return Stopped(code);
 }

@@ -44,14 +44,15 @@ inline constexpr std::string_view Sound = "sound";
 inline constexpr std::string_view Language = "language";
 inline constexpr std::string_view FullScreen = "full_screen";
 inline constexpr std::string_view Quit = "quit";
-inline constexpr std::string_view BossLevel = "boss_level";  // start screen on a boss level
+inline constexpr std::string_view SaveFailed = "save_failed";    // the banner while saves fail
+inline constexpr std::string_view BossLevel = "boss_level";      // start screen on a boss level
 
-inline constexpr std::array<std::string_view, 25> All = {
+inline constexpr std::array<std::string_view, 26> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
     PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
-    BossLevel};
+    SaveFailed,  BossLevel};
 }  // namespace Labels
 
 }  // namespace Harrowmere::Content

@@ -1,5 +1,5 @@
-// What lies over the screens: the coin counter, the tutorial and the pause
-// menu.
+// What lies over the screens: the coin counter, the tutorial, the pause
+// menu and the warning that the progress is not being saved.
 #include <string>
 
 #include "content/InterfaceParts.h"
@@ -21,6 +21,7 @@
 #include "game/ui/GameUI.h"
 #include "game/ui/InvertedMaskImage.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/SaveWarning.h"
 #include "game/ui/Tutorial.h"
 
 namespace Harrowmere::Content::ScreenParts {
@@ -106,6 +107,7 @@ constexpr Vector2 kPausePanel{880.0f, 1240.0f};
 constexpr Vector2 kRow{740.0f, 130.0f};
 constexpr Color kRowColor{0.2f, 0.25f, 0.42f, 1.0f};
 constexpr Color kQuit{0.85f, 0.22f, 0.2f, 1.0f};
+constexpr Color kWarningRed{0.72f, 0.10f, 0.10f, 0.95f};  // an alarm red, darker than the quit button
 
 ui::RectTransform& Row(World& world, Transform& panel, const char* name, float y, std::string_view caption) {
     ui::RectTransform& row = I::Element(world, panel, name, {0.5f, 1.0f}, {0.0f, y}, kRow);
@@ -212,6 +214,17 @@ void BuildPauseMenu(const Canvas& c, const std::vector<PauseMenu::Language>& lan
     I::LocalisedLabel(c.world, quit.transform(), "Text", 68, Labels::Quit, true);
     Wire<&PauseMenu::Quit>(quit, menu);
     overlay.gameObject().SetActive(false);
+}
+
+void BuildSaveWarning(const Canvas& c) {
+    // Under the level label (and the run's progress bar): in sight on every screen.
+    constexpr Vector2 kSize{1000.0f, 170.0f};
+    ui::RectTransform& banner = I::Element(c.world, c.root, "SaveWarningBanner", {0.5f, 1.0f}, {0.0f, -370.0f}, kSize);
+    I::Picture(banner, UiArt::Panel(kSize, 40.0f, false), kWarningRed);
+    ui::RectTransform& box = I::Element(c.world, banner.transform(), "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, kSize - Vector2{60.0f, 20.0f});
+    I::LocalisedLabel(c.world, box.transform(), ScreenTexts::kSaveWarning, Look::kCaption, Labels::SaveFailed, false);
+    c.root.gameObject().AddComponent<SaveWarning>().banner = &banner.gameObject();
+    banner.gameObject().SetActive(false);
 }
 
 }  // namespace Harrowmere::Content::ScreenParts

@@ -72,6 +72,8 @@ void BuildEndScreen(const Canvas& c);
 void BuildCoinCounter(const Canvas& c);
 void BuildTutorial(const Canvas& c);
 void BuildPauseMenu(const Canvas& c, const std::vector<PauseMenu::Language>& languages);
+// The banner over everything while saves fail (it takes no finger).
+void BuildSaveWarning(const Canvas& c);
 // Keys' layers and the frame, once every part stands.
 void BuildScreenKeys(const Canvas& c, ScreenKeys& keys);
 

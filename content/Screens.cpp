@@ -121,6 +121,7 @@ GameUI& BuildScreens(World& world) {
     ScreenParts::BuildCoinCounter(parts);
     BuildIncomeWindow(world, canvas.transform());
     ScreenParts::BuildPauseMenu(parts, PauseMenu::LanguagesOf(TableLanguageCodes()));
+    ScreenParts::BuildSaveWarning(parts);
     ScreenParts::BuildScreenKeys(parts, keys);
     return ui;
 }

@@ -65,6 +65,8 @@ inline constexpr const char* kFragsCoins = "FragsCoins";
 inline constexpr const char* kBlocksCoins = "BlocksCoins";
 inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kLanguageName = "LanguageName";
+// The banner shown while the progress is not reaching the disk.
+inline constexpr const char* kSaveWarning = "SaveWarning";
 }  // namespace ScreenTexts
 
 // The start screen's mark of a boss level, under the level label.

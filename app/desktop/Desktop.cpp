@@ -31,6 +31,7 @@
 #include "engine/platform/IoResult.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProcessMemory.h"
+#include "engine/platform/StopSignal.h"
 #include "engine/platform/android/EmulatedAndroid.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
@@ -200,7 +201,9 @@ void RunFrames(Run& run) {
     const int boot = run.world.SceneIndexByName(Harrowmere::Content::kBootScene);
     bool booted = false;
     Clock::time_point last = Clock::now();
-    while ((run.frames < 0 || run.rendered < run.frames) && !(run.bot && run.bot->Done())) {
+    // A stop signal ends the loop as closing the window does.
+    while ((run.frames < 0 || run.rendered < run.frames) && !(run.bot && run.bot->Done()) &&
+           !engine::StopSignal::Received()) {
         const Clock::time_point start = Clock::now();
         const float real = std::chrono::duration<float>(start - last).count();
         last = start;
@@ -305,6 +308,10 @@ static int RunWindowed(const AppOptions& options) {
         }
         RunFrames(run);
         code = run.code;
+        if (run.status && run.status->Failed()) {
+            std::fprintf(stderr, "harrowmere: the status file '%s' could not be written\n", options.statusFile.c_str());
+            code = 1;
+        }
         if (run.bot && !run.bot->Failure().empty()) {
             std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", run.bot->Failure().c_str());
             code = 1;
@@ -314,6 +321,11 @@ static int RunWindowed(const AppOptions& options) {
             std::fflush(stdout);  // the figure is now, not after the tear-down
         }
         world.Quit();
+        // The window said so while it was open; the exit code says it to whoever started the game.
+        if (const int errors = SaveErrors(); errors > 0) {
+            std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+            code = 1;
+        }
         // A run that ended before its screenshot frame (window closed, no
         // frames asked for) has not done what it was asked.
         if (!options.screenshot.empty() && !run.shotTaken) {

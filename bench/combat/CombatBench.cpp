@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "ArenaStage.h"
 #include "content/Content.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -101,11 +103,7 @@ public:
 
 private:
     static void Reset() {
-        LevelController::ResetForTests();
-        Soldier::ResetForTests();
-        Zombie::ResetForTests();
-        GameKit::EffectSpawner::ResetForTests();
-        GameKit::GameController::ResetForTests();
+        engine::ResetClassState();
     }
 
     void Build() {

@@ -27,10 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "app/Autoplay.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "game/combat/Projectile.h"
@@ -70,16 +72,7 @@ double Percentile(std::vector<double> v, double p) {
 // Every process-wide record a run leaves behind, as the tests clear them.
 void ResetProcessState() {
     app::ResetStartupForTests();
-    Haptic::ResetForTests();
-    EffectSpawner::ResetForTests();
-    LevelControllerBase::ResetForTests();
-    Harrowmere::LevelController::ResetForTests();
-    Harrowmere::Soldier::ResetForTests();
-    Harrowmere::Zombie::ResetForTests();
-    Harrowmere::Projectile::ResetForTests();
-    Harrowmere::GameUI::ResetForTests();
-    Harrowmere::Barrier::ResetForTests();
-    engine::AudioListener::ResetForTests();
+    engine::ResetClassState();
 }
 
 // A data folder as a player's would be on reaching level 35 with a full grid of `grade`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -22,7 +23,17 @@ float SoftLimit(float x) {
 }  // namespace
 
 VoiceMixer::VoiceMixer(int deviceFrequency, int deviceChannels)
-    : frequency_(std::max(1, deviceFrequency)), channels_(std::clamp(deviceChannels, 1, 8)) {}
+    : frequency_(std::max(1, deviceFrequency)), channels_(std::clamp(deviceChannels, 1, 8)) {
+    // Half a cosine from 1 down to 0, both ends left out: the first frame
+    // after the stop is already a little under the voice's level, the frame
+    // after the last is silence. A table, so every device frame's gain is the
+    // same number on every run.
+    const int n = std::max(1, static_cast<int>(std::lround(kReleaseSeconds * frequency_)));
+    release_.resize(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        release_[static_cast<std::size_t>(k)] =
+            static_cast<float>(0.5 * (1.0 + std::cos(std::numbers::pi * (k + 1) / (n + 1))));
+}
 
 void VoiceMixer::Update(const AudioMix& mix) {
     listenerVolume_ = mix.listenerVolume;
@@ -42,6 +53,19 @@ void VoiceMixer::Update(const AudioMix& mix) {
         v.voice = in;
         next.push_back(std::move(v));
     }
+    for (Voice& old : voices_) {
+        if (old.done) continue;
+        if (std::any_of(next.begin(), next.end(), [&](const Voice& v) { return v.voice.id == old.voice.id; })) continue;
+        if (!old.stopped) {
+            old.stopped = true;
+            const AudioClip& clip = *old.voice.clip;
+            const double step = std::abs(static_cast<double>(old.voice.pitch)) * clip.frequency() / frequency_;
+            const double left = old.voice.pitch < 0.0f ? old.framePos : static_cast<double>(clip.samples()) - old.framePos;
+            const bool endsFirst = !old.voice.loop && step > 0.0 && left <= step * static_cast<double>(release_.size());
+            if (!endsFirst) old.released = 0;
+        }
+        next.push_back(std::move(old));
+    }
     voices_ = std::move(next);
 }
 
@@ -60,9 +84,19 @@ void VoiceMixer::Render(float* out, int frames) {
         }
         // A deferred clip still decoding: the voice waits at its cursor, so
         // a track's first beat is heard rather than passed over in silence.
-        if (!clip.ready()) continue;
+        // Stopped before a sound of it was heard, it has nothing to fade.
+        if (!clip.ready()) {
+            v.done = v.stopped;
+            continue;
+        }
         const int clipChannels = clip.channels();
-        for (int f = 0; f < frames && !v.done; ++f) {
+        // A fading voice renders at most the rest of its fade.
+        const auto releaseFrames = static_cast<int>(release_.size());
+        const float* fade = v.released < 0 ? nullptr : release_.data() + v.released;
+        const int end = fade ? std::min(frames, releaseFrames - v.released) : frames;
+        int f = 0;
+        for (; f < end && !v.done; ++f) {
+            const float g = fade ? gain * fade[f] : gain;
             const auto i0 = static_cast<std::size_t>(v.framePos);
             const std::size_t i1 = i0 + 1 < clip.samples() ? i0 + 1 : (v.voice.loop ? 0 : i0);
             const auto frac = static_cast<float>(v.framePos - static_cast<double>(i0));
@@ -71,11 +105,11 @@ void VoiceMixer::Render(float* out, int frames) {
             if (channels_ == 1 && clipChannels > 1) {
                 float sum = 0.0f;
                 for (int ch = 0; ch < clipChannels; ++ch) sum += sampleAt(ch);
-                frame[0] += gain * sum / static_cast<float>(clipChannels);
+                frame[0] += g * sum / static_cast<float>(clipChannels);
             } else {
                 for (int ch = 0; ch < channels_; ++ch) {
                     if (clipChannels > 1 && ch >= clipChannels) break;
-                    frame[ch] += gain * sampleAt(clipChannels == 1 ? 0 : ch);
+                    frame[ch] += g * sampleAt(clipChannels == 1 ? 0 : ch);
                 }
             }
             v.framePos += step;
@@ -88,7 +122,13 @@ void VoiceMixer::Render(float* out, int frames) {
                 }
             }
         }
+        if (fade) {
+            v.released += f;
+            if (v.released >= releaseFrames) v.done = true;
+        }
     }
+    // A stopped voice's slot is free once it has faded or ended.
+    std::erase_if(voices_, [](const Voice& v) { return v.stopped && v.done; });
     for (std::size_t i = 0; i < total; ++i) out[i] = SoftLimit(out[i]);
 }
 

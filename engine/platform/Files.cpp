@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 
 namespace engine::Files {
@@ -61,11 +62,22 @@ private:
     int fd_;
 };
 
+// A symbolic link whose target is absent (an unmounted drive): no file to
+// read, and no place to create one, since creating it would write through
+// to wherever the link points or replace the link.
+bool IsDanglingLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+const IoError kDanglingLink{IoErrorKind::NotRegular, "it is a symbolic link to a file that does not exist"};
+
 // Opens `path` without waiting (O_NONBLOCK: a pipe without a writer, or
 // without a reader, answers at once) and keeps it only if it is a regular
 // file, which fstat on the descriptor itself tells without a race. The stat
 // before the open spares devices the open itself.
 IoResult<int> OpenRegular(const std::string& path, int flags, std::string_view what) {
+    if (IsDanglingLink(path)) return kDanglingLink;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
     Fd fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
@@ -109,40 +121,57 @@ IoResult<Temporary> CreateTemporary(const std::string& path) {
     return IoError{IoErrorKind::Failed, "cannot create a temporary file: every name tried exists"};
 }
 
-// `<target>.<pid>.<counter>.tmp`, as CreateTemporary names them.
-bool IsTemporaryName(const std::string& name) {
+// `<file name>.<pid>.<counter>.tmp`, as CreateTemporary names them for `fileName`.
+bool IsTemporaryOf(std::string_view name, std::string_view fileName) {
     constexpr std::string_view kSuffix = ".tmp";
-    if (name.size() <= kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    if (name.size() <= fileName.size() + kSuffix.size() || !name.starts_with(fileName) || !name.ends_with(kSuffix))
         return false;
-    size_t end = name.size() - kSuffix.size();
-    for (int field = 0; field < 2; ++field) {
-        const size_t dot = name.rfind('.', end - 1);
-        if (dot == std::string::npos || dot + 1 == end) return false;
-        for (size_t i = dot + 1; i < end; ++i)
-            if (name[i] < '0' || name[i] > '9') return false;
-        end = dot;
-        if (end == 0) return false;
+    std::string_view middle = name.substr(fileName.size(), name.size() - fileName.size() - kSuffix.size());
+    for (int field = 0; field < 2; ++field) {  // ".<digits>" twice
+        if (middle.size() < 2 || middle[0] != '.') return false;
+        size_t digits = 1;
+        while (digits < middle.size() && middle[digits] >= '0' && middle[digits] <= '9') ++digits;
+        if (digits == 1) return false;
+        middle.remove_prefix(digits);
     }
-    return true;
+    return middle.empty();
 }
 
 }  // namespace
 
-int RemoveStaleTemporaries(const std::string& folder) {
+IoResult<std::string> WriteTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return path;  // a new file
+    if (S_ISREG(st.st_mode)) return path;
+    if (!S_ISLNK(st.st_mode)) return NotRegular(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kDanglingLink : Errno("cannot follow the link");
+    if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) return Errno("cannot follow the link");
+    return std::string(resolved);
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
     namespace fs = std::filesystem;
+    const IoResult<std::string> target = WriteTarget(path);
+    const fs::path file(target ? *target : path);
+    const std::string fileName = file.filename().string();
     int removed = 0;
     std::error_code ec;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it.depth() >= 1) it.disable_recursion_pending();  // the folder and its subfolders, no deeper
-        const fs::file_status status = it->symlink_status(ec);
-        if (ec || !fs::is_regular_file(status) || !IsTemporaryName(it->path().filename().string())) continue;
-        if (fs::remove(it->path(), ec)) ++removed;
+    for (fs::directory_iterator it(file.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code statusError;
+        const fs::file_status status = it->symlink_status(statusError);
+        if (statusError || !fs::is_regular_file(status) || !IsTemporaryOf(it->path().filename().string(), fileName))
+            continue;
+        if (fs::remove(it->path(), statusError)) ++removed;
     }
     return removed;
 }
 
-IoStatus WriteAtomic(const std::string& path, const Bytes& bytes) {
+IoStatus WriteAtomic(const std::string& given, const Bytes& bytes) {
+    const IoResult<std::string> target = WriteTarget(given);
+    if (!target) return target.error();
+    const std::string& path = *target;
     const IoResult<Temporary> tmp = CreateTemporary(path);
     if (!tmp) return tmp.error();
     Fd fd(tmp->fd);

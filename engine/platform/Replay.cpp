@@ -82,23 +82,23 @@ public:
     const std::string& error() const { return error_; }
     size_t offset() const { return at_; }
     size_t left() const { return in_.size() - at_; }
-    void Fail(const std::string& why) {
-        if (ok()) error_ = "byte " + std::to_string(at_) + ": " + why;
+    // A refusal names where the value it is about begins: the last one read,
+    // or the first of a group (FailAt).
+    void Fail(const std::string& why) { FailAt(start_, why); }
+    void FailAt(size_t offset, const std::string& why) {
+        if (ok()) error_ = "byte " + std::to_string(offset) + ": " + why;
     }
     void Within(const char* part) { part_ = part; }
 
     std::uint8_t Byte() {
-        if (!ok()) return 0;
-        if (at_ >= in_.size()) {
-            error_ = std::string("the file ends early, at byte ") + std::to_string(at_) + ", in " + part_;
-            return 0;
-        }
-        return in_[at_++];
+        start_ = at_;
+        return Next();
     }
     std::uint64_t Varint() {
+        start_ = at_;
         std::uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {
-            const std::uint8_t b = Byte();
+            const std::uint8_t b = Next();
             if (!ok()) return 0;
             if (shift == 63 && b > 1) break;
             v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
@@ -112,8 +112,9 @@ public:
         return static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1));
     }
     float Float() {
+        start_ = at_;
         std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(Next()) << (8 * i);
         return std::bit_cast<float>(bits);
     }
     bool Flag() {
@@ -145,8 +146,18 @@ public:
     }
 
 private:
+    std::uint8_t Next() {
+        if (!ok()) return 0;
+        if (at_ >= in_.size()) {
+            error_ = std::string("the file ends early, at byte ") + std::to_string(at_) + ", in " + part_;
+            return 0;
+        }
+        return in_[at_++];
+    }
+
     std::span<const std::uint8_t> in_;
     size_t at_ = 0;
+    size_t start_ = 0;  // where the value read last began
     const char* part_ = "the header";
     std::string error_;
 };
@@ -160,6 +171,7 @@ void ReadEvent(Reader& r, Event& e) {
     if (kind < static_cast<std::uint8_t>(EventKind::FrameTime) || kind > static_cast<std::uint8_t>(EventKind::Axis))
         return r.Fail("an event of unknown kind " + std::to_string(kind));
     e.kind = static_cast<EventKind>(kind);
+    const size_t payload = r.offset();
     switch (e.kind) {
     case EventKind::FrameTime:
         e.value.x = r.Float();
@@ -169,17 +181,19 @@ void ReadEvent(Reader& r, Event& e) {
     case EventKind::Key:
         e.code = r.Byte();
         e.on = r.Flag();
-        if (r.ok() && e.code >= static_cast<std::uint8_t>(Key::Count)) r.Fail("a key the engine does not have (" + std::to_string(e.code) + ")");
+        if (r.ok() && e.code >= static_cast<std::uint8_t>(Key::Count)) r.FailAt(payload, "a key the engine does not have (" + std::to_string(e.code) + ")");
         break;
     case EventKind::Pointer:
-        e.value = {r.Float(), r.Float()};
+        e.value.x = r.Float();
+        e.value.y = r.Float();
         e.on = r.Flag();
-        if (r.ok() && !(Finite(e.value.x) && Finite(e.value.y))) r.Fail("a pointer position that is not a finite number");
+        if (r.ok() && !(Finite(e.value.x) && Finite(e.value.y))) r.FailAt(payload, "a pointer position that is not a finite number");
         break;
     case EventKind::Screen:
-        e.value = {r.Float(), r.Float()};
+        e.value.x = r.Float();
+        e.value.y = r.Float();
         if (r.ok() && !(Finite(e.value.x) && Finite(e.value.y) && e.value.x > 0.0f && e.value.y > 0.0f))
-            r.Fail("a screen size that is not positive and finite");
+            r.FailAt(payload, "a screen size that is not positive and finite");
         break;
     case EventKind::Pause:
     case EventKind::Focus: e.on = r.Flag(); break;
@@ -190,7 +204,7 @@ void ReadEvent(Reader& r, Event& e) {
     case EventKind::Axis:
         e.code = r.Byte();
         e.value.x = r.Float();
-        if (r.ok() && e.code >= static_cast<std::uint8_t>(Axis::Count)) r.Fail("an axis the engine does not have (" + std::to_string(e.code) + ")");
+        if (r.ok() && e.code >= static_cast<std::uint8_t>(Axis::Count)) r.FailAt(payload, "an axis the engine does not have (" + std::to_string(e.code) + ")");
         if (r.ok() && !(Finite(e.value.x) && e.value.x >= -1.0f && e.value.x <= 1.0f)) r.Fail("an axis value outside -1 to 1");
         break;
     }
@@ -218,14 +232,16 @@ void ReadHeader(Reader& r, Replay& out) {
     }
     r.Within("the save files");
     out.files.resize(r.Count(kMaxFiles, 2, "save files"));
+    std::vector<size_t> nameAt;
     for (SavedFile& f : out.files) {
+        nameAt.push_back(r.offset());
         f.name = r.String(kMaxFileNameBytes, "a file name");
         if (r.ok() && !IsPlainFileName(f.name)) r.Fail("the save file name '" + f.name + "' is not a plain file name");
         f.bytes = r.Bytes(kMaxFileBytes, "a save file");
     }
     for (size_t i = 0; r.ok() && i < out.files.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            if (out.files[i].name == out.files[j].name) r.Fail("the save file '" + out.files[i].name + "' comes twice");
+            if (out.files[i].name == out.files[j].name) r.FailAt(nameAt[i], "the save file '" + out.files[i].name + "' comes twice");
     r.Within("the frame count");
     const std::uint64_t frames = r.Varint();
     if (r.ok() && frames > kMaxFrames) r.Fail("more frames than any session runs (" + std::to_string(frames) + ")");
@@ -319,7 +335,7 @@ std::optional<Replay> Decode(std::span<const std::uint8_t> bytes, std::string& e
     ReadHeader(r, out);
     ReadEvents(r, out);
     ReadClock(r, out);
-    if (r.ok() && r.left() > 0) r.Fail("more bytes after the clock readings than a replay has");
+    if (r.ok() && r.left() > 0) r.FailAt(r.offset(), "more bytes after the clock readings than a replay has");
     if (!r.ok()) {
         error = r.error();
         return std::nullopt;

@@ -4,21 +4,18 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/util/Helpers.h"
 
 namespace Harrowmere {
 
 namespace {
-constexpr int kLevelsPerBoss = 5;
-constexpr int kBonusPerBoss = 50;
 constexpr float kWhiteFollowRate = 5.0f;
 }  // namespace
 
 void Boss::Init() {
     Zombie::Init();
-    const int i = Oskvane::GameKit::GameController::LevelIndex();
-    const int bonus = (i + 1) / kLevelsPerBoss * kBonusPerBoss - kBonusPerBoss;
+    const int bonus = RunState::Of(*this).Plan().bossBonus;
     maxHP += static_cast<float>(bonus);
     hp = maxHP;
     coins += bonus;
@@ -33,7 +30,7 @@ void Boss::UpdateBar() {
     const float share = hp / maxHP;
     engine::GameObject* bar = canvas.Get();
     // From the fight stage on the bar announces the boss, hurt or not.
-    if (bar) bar->SetActive(share < 1.0f || LevelController::FightStage());
+    if (bar) bar->SetActive(share < 1.0f || RunState::Of(*this).FightStage());
     engine::ui::Image* white = hpWhiteFill.Get();
     engine::ui::Image* fill = hpFill.Get();
     if (white && fill) {

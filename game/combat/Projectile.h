@@ -18,6 +18,7 @@
 // step; two in one step deal damage once.
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -61,6 +62,7 @@ public:
         onFired.Clear();
         onHit.Clear();
     }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static float DamageFactor();

@@ -10,8 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/Zombie.h"
-#include "game/flow/LevelController.h"
-#include "game/ui/GameUI.h"
+#include "game/run/RunState.h"
+#include "kit/input/Joy.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/feedback/UtilsAudio.h"
 #include "kit/templates/Effect.h"
@@ -48,10 +48,7 @@ float BodyRadius(const Actor& unit) {
     return r * unit.transform().lossyScale().x;
 }
 
-Joy* Joystick() {
-    const GameUI* ui = GameUI::Instance().Get();
-    return ui ? ui->Joy() : nullptr;
-}
+Joy* Joystick(const engine::Component& c) { return RunState::Of(c).joy.Get(); }
 
 bool InGame() { return GameController::GameState() == GameStates::Game; }
 
@@ -116,7 +113,8 @@ void Soldier::SetTaken(bool value) {
 
 void Soldier::PlayTakeFeedback() {
     namespace tw = engine::tween;
-    Oskvane::GameKit::Utils::PlayAudio(takeSound, 0.2f, 1.0f);
+    // At full volume, as every clip plays: the file carries its level in the mix (docs/sounds.md).
+    Oskvane::GameKit::Utils::PlayAudio(takeSound, 1.0f, 1.0f);
     Haptic::Vibrate(20, 20, Haptic::IosFeedback::Light);
     engine::GameObject* volume = takeColl.Get();
     if (!volume) return;
@@ -184,13 +182,13 @@ void Soldier::FixedUpdate() {
     if (engine::GameObject* volume = takeColl.Get()) volume->SetActive(taken && !pre);
     if (engine::Collider* c = coll.Get()) c->SetEnabled(!pre);
     // 4.-5. forward speed towards its target
-    const bool running = acting && !LevelController::FightStage() && taken && !Dead();
+    const bool running = acting && !RunState::Of(*this).FightStage() && taken && !Dead();
     const float targetSpeed = running ? maxSpeed : 0.0f;
     speed += (targetSpeed - speed) * std::clamp(step * acceleration, 0.0f, 1.0f);
     // 6.-7. along the world axes, inside the track
     if (!body) return;
     Vector3 next = body->position() + step * (engine::kForward * speed + engine::kRight * steer);
-    next.x = std::clamp(next.x, LevelController::XLimits().x, LevelController::XLimits().y);
+    next.x = std::clamp(next.x, RunState::XLimits().x, RunState::XLimits().y);
     body->MovePosition(next);
 }
 
@@ -198,7 +196,7 @@ void Soldier::FixedUpdate() {
 
 void Soldier::Tick() {
     if (!taken || !acting) return;
-    if (LevelController::FightStage())
+    if (RunState::Of(*this).FightStage())
         FightTick();
     else
         RunTick();
@@ -225,7 +223,7 @@ void Soldier::RunTick() {
     } else {
         TurnTowards(engine::kForward);
     }
-    if (const Joy* joy = Joystick(); joy && joy->Pressing()) Attack();
+    if (const Joy* joy = Joystick(*this); joy && joy->Pressing()) Attack();
 }
 
 void Soldier::TurnTowards(const Vector3& direction) {
@@ -235,7 +233,7 @@ void Soldier::TurnTowards(const Vector3& direction) {
 }
 
 void Soldier::SteerSquad() {
-    const Joy* joy = Joystick();
+    const Joy* joy = Joystick(*this);
     steer = (joy ? joy->ValueSmoothed().x : 0.0f) * kSteerPerUnit;
     if (steer == 0.0f) return;
     // The outermost member on the steering side; among equal x any serves the test.
@@ -249,10 +247,10 @@ void Soldier::SteerSquad() {
     const float stepLength = engine::Time::fixedDeltaTime();
     if (steer < 0.0f) {
         const float lookAhead = std::min(-kSideLookAhead, steer * stepLength);
-        if (minX + lookAhead <= LevelController::XLimits().x || SideBlocked(-1.0f)) steer = 0.0f;
+        if (minX + lookAhead <= RunState::XLimits().x || SideBlocked(-1.0f)) steer = 0.0f;
     } else {
         const float lookAhead = std::max(kSideLookAhead, steer * stepLength);
-        if (maxX + lookAhead >= LevelController::XLimits().y || SideBlocked(1.0f)) steer = 0.0f;
+        if (maxX + lookAhead >= RunState::XLimits().y || SideBlocked(1.0f)) steer = 0.0f;
     }
 }
 
@@ -346,7 +344,7 @@ void Soldier::Die() {
 }
 
 void Soldier::Footstep() {
-    if (SpeedCoeff() < 0.5f || LevelController::FightStage() || Main() != this) return;
+    if (SpeedCoeff() < 0.5f || RunState::Of(*this).FightStage() || Main() != this) return;
     if (Oskvane::GameKit::SoundContainer* sounds = soundContainer.Get()) sounds->PlaySound("footstep");
 }
 

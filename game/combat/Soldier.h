@@ -34,6 +34,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Gradient.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -90,6 +91,7 @@ public:
 
     // The registry, the shared gray material and the rifle-sound frame of a new process (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 protected:
     float SpeedCoeff() const override { return speed / maxSpeed; }

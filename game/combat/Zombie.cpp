@@ -5,7 +5,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "game/combat/Soldier.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/util/Helpers.h"
 #include "kit/util/Utils.h"
@@ -18,7 +18,6 @@ using Oskvane::GameKit::Haptic;
 
 namespace {
 constexpr float kHazardDamage = 10.0f;
-constexpr float kHPPerLevel = 0.01f;
 }  // namespace
 
 Zombie::Zombie() { attacksInUpdate = true; }
@@ -35,8 +34,8 @@ void Zombie::Enable() {
     if (engine::NavMeshAgent* a = agent.Get()) a->Warp(here);
     transform().SetRotation(engine::LookRotation(-engine::kForward));
     zombies.push_back(this);
-    const LevelController* level = LevelController::Current();
-    levelZombie = level && here.z < static_cast<float>(level->LevelData().LevelLength());
+    const RunState& run = RunState::Of(*this);
+    levelZombie = run.Planned() && here.z < run.Plan().levelLength;
     const auto controller = Oskvane::GameKit::Utils::RandomElement(animations);
     if (controller)
         if (engine::Animator* an = animator.Get()) an->SetRuntimeAnimatorController(controller);
@@ -52,8 +51,7 @@ void Zombie::KillAll() {
 }
 
 void Zombie::Init() {
-    const int i = GameController::LevelIndex();
-    maxHP *= 1.0f + static_cast<float>(i + 1) * kHPPerLevel;
+    maxHP *= RunState::Of(*this).Plan().zombieHPFactor;
     hp = maxHP;
 }
 
@@ -75,7 +73,7 @@ void Zombie::SearchForTarget() {
     target = GetClosest(Soldier::Soldiers());
     const Actor* t = target.Get();
     if (Dead() || !t) return;
-    const bool chase = levelZombie ? targetDist < runDist : LevelController::FightStage();
+    const bool chase = levelZombie ? targetDist < runDist : RunState::Of(*this).FightStage();
     if (!chase) return;
     if (engine::NavMeshAgent* a = agent.Get()) a->SetDestination(t->transform().position());
 }
@@ -102,8 +100,9 @@ void Zombie::Die() {
     if (GameController::GameState() != GameStates::Game) return;
     Haptic::Vibrate(10, 10, Haptic::IosFeedback::Light);
     GameController::CoinsAdd(coins);
-    LevelController::SetKilledZombies(LevelController::KilledZombies() + 1);
-    LevelController::SetZombiesScore(LevelController::ZombiesScore() + coins);
+    RunState& run = RunState::Of(*this);
+    run.killedZombies += 1;
+    run.zombiesScore += coins;
 }
 
 }  // namespace Harrowmere

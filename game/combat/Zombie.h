@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/ClassState.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/combat/Actor.h"
 
@@ -55,6 +56,7 @@ public:
 
     // The registry of a new process (tests).
     static void ResetForTests() { zombies.clear(); }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 protected:
     // Agent speed now over its configured speed.

@@ -8,26 +8,11 @@
 #include "game/combat/Soldier.h"
 #include "game/combat/Zombie.h"
 #include "game/level/Generator.h"
-#include "game/ui/GameUI.h"
 
 namespace Harrowmere {
 
 using Oskvane::GameKit::GameController;
 using Oskvane::GameKit::GameStates;
-
-void LevelController::SetFightStage(bool value) {
-    if (value == fightStage) return;
-    fightStage = value;
-    if (onStageChanged.HasSubscribers()) onStageChanged.Invoke(value);
-}
-
-void LevelController::ResetRun() {
-    soldierAveragePos = engine::Vector3(0.0f);
-    killedZombies = 0;
-    zombiesScore = 0;
-    winTime = 0.0f;
-    blocksScore = 0;
-}
 
 LevelController* LevelController::Current() { return dynamic_cast<LevelController*>(instance().Get()); }
 
@@ -40,6 +25,7 @@ void LevelController::LoadLevel() {
     engine::Random::InitState(levelIndex);
     // 2. The parameters, before the track: its zombies read LevelLength as they are made.
     levelData = Harrowmere::LevelData(levelIndex);
+    OwnRun().SetPlan(levelData.Plan());
     // 3. The track.
     if (Generator* g = generator.Get()) g->Generate(levelData);
     // 4. The announcement (the arena's spawner draws here).
@@ -89,29 +75,25 @@ void LevelController::RunTick() {
     }
     // 3. Progress, from the previous frame's centre.
     const float progress = Progress();
-    ShowProgress(progress);
+    OwnRun().ShowProgress(progress);
     // 4. The fight stage, and the win once it has gone long enough without a zombie.
     if (FightStage() || progress >= 1.0f) {
         SetFightStage(true);
         if (Zombie::Zombies().empty()) {
-            winTime += engine::Time::deltaTime();
-            if (winTime > WinDelay) EndRun(true);
+            RunState& run = OwnRun();
+            run.winTime += engine::Time::deltaTime();
+            if (run.winTime > WinDelay) EndRun(true);
         }
     }
     // 5. The squad centre.
-    soldierAveragePos = SquadCentre();
+    SetSoldierAveragePos(SquadCentre());
 }
 
 void LevelController::EndRun(bool win) {
     if (GameController::GameState() == GameStates::Game) GameController::GameOver(win);
 }
 
-float LevelController::Progress() const { return (soldierAveragePos.z - ProgressOffset) / levelData.LevelLength(); }
-
-void LevelController::ShowProgress(float progress) {
-    const GameUI* ui = GameUI::Instance().Get();
-    if (engine::ui::Image* bar = ui ? ui->Progress() : nullptr) bar->SetFillAmount(progress);
-}
+float LevelController::Progress() const { return (SoldierAveragePos().z - ProgressOffset) / levelData.LevelLength(); }
 
 engine::Vector3 LevelController::SquadCentre() {
     const std::vector<Soldier*> squad = Soldier::TakenSoldiers();
@@ -119,12 +101,6 @@ engine::Vector3 LevelController::SquadCentre() {
     if (squad.empty()) return sum;
     for (const Soldier* s : squad) sum += s->transform().position();
     return sum / static_cast<float>(squad.size());
-}
-
-void LevelController::ResetForTests() {
-    fightStage = false;
-    ResetRun();
-    onStageChanged.Clear();
 }
 
 }  // namespace Harrowmere

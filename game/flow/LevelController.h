@@ -1,9 +1,10 @@
 #pragma once
-// The game's level controller and the run's stage state that units, level
-// content, the camera and the screens read during a run: whether the squad
-// has reached the fight stage, the track's lateral limits, the squad centre
-// and the run's scores (all class-level), plus the parameters of the level
-// loaded last (through the scene's instance).
+// The game's level controller: it loads each level and runs its stage. The
+// stage state that units, level content, the camera and the screens read
+// during a run (whether the squad has reached the fight stage, the track's
+// lateral limits, the squad centre and the run's scores) is offered here
+// class-level and lives in the current world's Run, beside the plan of the
+// level loaded last.
 //
 // FightStage and SoldierAveragePos are written only by the controller (and
 // by the scene drivers derived from it); the setter fires onStageChanged once
@@ -13,7 +14,8 @@
 // and Lost end it; Game changes nothing.
 //
 // LoadLevel: seeds the global random generator with the level index, makes
-// the LevelData, has the generator build the track, then announces the level
+// the LevelData (and with it the level's plan, handed to the run), has the
+// generator build the track, then announces the level
 // (onLevelChanged), whose subscribers go on drawing from the same sequence.
 // Loading destroys every unit, so whatever builds the squad must do so after
 // it (the controller's Start, and its reaction to Pre, come first).
@@ -35,8 +37,9 @@
 // longer end it again (a second GameOver would pay the win twice).
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/flow/LevelData.h"
 #include "engine/core/Handle.h"
+#include "game/run/LevelData.h"
+#include "game/run/RunState.h"
 #include "kit/level/LevelControllerBase.h"
 
 namespace Harrowmere {
@@ -46,7 +49,7 @@ class Generator;
 class LevelController : public Oskvane::GameKit::LevelControllerBase {
 public:
     // (fight): true when the fight stage begins, false when it ends.
-    static inline engine::Event<bool> onStageChanged;
+    static inline engine::Event<bool>& onStageChanged = RunState::onStageChanged;
 
     // The progress bar's reading at which the fight stage begins, the squad
     // centre's lead over the track (z) counted out of it, and the seconds of
@@ -57,24 +60,24 @@ public:
     // --- authored ------------------------------------------------------------
     engine::Handle<Harrowmere::Generator> generator;  // the scene's track builder; may be none
 
-    static bool FightStage() { return fightStage; }
+    static bool FightStage() { return RunState::Current().FightStage(); }
     // The lateral (x) range of the track inside which the squad moves.
-    static constexpr engine::Vector2 XLimits() { return {-3.75f, 3.75f}; }
+    static constexpr engine::Vector2 XLimits() { return RunState::XLimits(); }
     // Mean world position of the squad members, recomputed each frame of a run.
-    static engine::Vector3 SoldierAveragePos() { return soldierAveragePos; }
+    static engine::Vector3 SoldierAveragePos() { return RunState::Current().SoldierAveragePos(); }
 
-    static int KilledZombies() { return killedZombies; }
-    static void SetKilledZombies(int value) { killedZombies = value; }
-    static int ZombiesScore() { return zombiesScore; }
-    static void SetZombiesScore(int value) { zombiesScore = value; }
-    static int BlocksScore() { return blocksScore; }
-    static void SetBlocksScore(int value) { blocksScore = value; }
+    static int KilledZombies() { return RunState::Current().killedZombies; }
+    static void SetKilledZombies(int value) { RunState::Current().killedZombies = value; }
+    static int ZombiesScore() { return RunState::Current().zombiesScore; }
+    static void SetZombiesScore(int value) { RunState::Current().zombiesScore = value; }
+    static int BlocksScore() { return RunState::Current().blocksScore; }
+    static void SetBlocksScore(int value) { RunState::Current().blocksScore = value; }
     // Seconds of fight stage without a living zombie.
-    static float WinTime() { return winTime; }
-    static void SetWinTime(float value) { winTime = value; }
+    static float WinTime() { return RunState::Current().winTime; }
+    static void SetWinTime(float value) { RunState::Current().winTime = value; }
 
     // Squad centre to (0, 0, 0), the four scores to 0.
-    static void ResetRun();
+    static void ResetRun() { RunState::Current().ResetScores(); }
 
     // The scene's controller as a LevelController; nullptr when there is none
     // or the scene's controller is another kind.
@@ -87,29 +90,19 @@ public:
     void Tick(Oskvane::GameKit::GameStates gameState) override;
     void GameStateChanged(Oskvane::GameKit::GameStates gameState) override;
 
-    // The stage state of a new process, onStageChanged cleared (tests).
-    static void ResetForTests();
-
 protected:
     // Stores the value and fires onStageChanged, only when it changes.
-    static void SetFightStage(bool value);
-    static void SetSoldierAveragePos(const engine::Vector3& value) { soldierAveragePos = value; }
+    static void SetFightStage(bool value) { RunState::Current().SetFightStage(value); }
+    static void SetSoldierAveragePos(const engine::Vector3& value) { RunState::Current().SetSoldierAveragePos(value); }
 
 private:
     void RunTick();
+    RunState& OwnRun() { return RunState::Of(*this); }
     // GameOver(win), unless this frame has already ended the run.
     static void EndRun(bool win);
     // (SoldierAveragePos.z - ProgressOffset) / LevelLength.
     float Progress() const;
-    static void ShowProgress(float progress);
     static engine::Vector3 SquadCentre();
-
-    static inline bool fightStage = false;
-    static inline engine::Vector3 soldierAveragePos{0.0f};
-    static inline int killedZombies = 0;
-    static inline int zombiesScore = 0;
-    static inline int blocksScore = 0;
-    static inline float winTime = 0.0f;
 
     Harrowmere::LevelData levelData{0};
 };

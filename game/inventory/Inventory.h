@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Event.h"
 #include "kit/progress/SaveRecords.h"
 
@@ -78,6 +79,7 @@ public:
 
     // Forgets the working record, resets the drag ids and clears onChanged (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static int FreeCell();

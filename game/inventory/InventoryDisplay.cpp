@@ -6,7 +6,7 @@
 #include "game/combat/Soldier.h"
 #include "game/inventory/Cell.h"
 #include "game/inventory/Inventory.h"
-#include "game/ui/GameUI.h"
+#include "game/run/RunState.h"
 #include "kit/templates/DataBase.h"
 #include "kit/templates/Effect.h"
 #include "kit/templates/EffectSpawner.h"
@@ -194,7 +194,7 @@ void InventoryDisplay::SpawnMergeEffect(bool success) {
 }
 
 void InventoryDisplay::Click() {
-    if (GameUI* ui = GameUI::Instance().Get()) ui->Click();
+    RunState::Of(*this).Click();
 }
 
 // --- game state ----------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -71,6 +72,7 @@ public:
 
     // Forgets the instance (tests).
     static void ResetForTests() { instance.Reset(); }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void PlaceSoldier(Cell& cell, const std::string& soldierId);

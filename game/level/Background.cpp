@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/level/LevelControllerBase.h"
 #include "kit/util/Utils.h"
 
@@ -33,7 +33,7 @@ void Background::Update() {
     if (objects.empty()) return;
     const engine::GameObject* piece = objects[static_cast<size_t>(currentObject)].Get();
     if (!piece) return;
-    if (LevelController::SoldierAveragePos().z - piece->transform().position().z > RecycleDistance) Next();
+    if (RunState::Of(*this).SoldierAveragePos().z - piece->transform().position().z > RecycleDistance) Next();
 }
 
 void Background::Next() {

@@ -5,16 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "game/level/Wall.h"
-#include "kit/progress/GameController.h"
+#include "game/run/RunState.h"
 #include "kit/util/Utils.h"
 
 namespace Harrowmere {
 
-using Oskvane::GameKit::GameController;
-
 namespace {
 
-constexpr int kFusionLevel = 5;
 constexpr int kFusionChance = 75;  // percent
 constexpr float kWeakMin = 0.9f, kWeakMax = 1.2f;
 constexpr float kStrongMin = 1.2f, kStrongMax = 3.2f;
@@ -22,10 +19,7 @@ constexpr float kPerRowIndex = 4.0f;
 
 }  // namespace
 
-float Barrier::Multiplier(int levelIndex) {
-    const float t = std::clamp(static_cast<float>(levelIndex) / static_cast<float>(ReferenceLevel), 0.0f, 1.0f);
-    return HPMultiplierMin + (HPMultiplierMax - HPMultiplierMin) * t;
-}
+float Barrier::Multiplier(int levelIndex) { return LevelPlan::WallHPFactor(levelIndex); }
 
 void Barrier::Awake() { ChoosePattern(); }
 
@@ -36,7 +30,7 @@ void Barrier::ChoosePattern() {
     // Level 0 always takes pattern 0, without a draw; later levels never
     // repeat the previous barrier's pattern.
     int p = 0;
-    if (GameController::LevelIndex() != 0) {
+    if (!RunState::Of(*this).Plan().fixedPattern) {
         do p = engine::Random::Range(0, PatternCount);
         while (p == prevPattern);
     }
@@ -49,8 +43,9 @@ void Barrier::ChoosePattern() {
 
 void Barrier::Set(int index) {
     if (walls.empty()) return;
-    SetHitPoints(index, Multiplier(GameController::LevelIndex()));
-    if (GameController::LevelIndex() >= kFusionLevel && Oskvane::GameKit::Utils::CalculateChance(kFusionChance)) Fuse();
+    const LevelPlan plan = RunState::Of(*this).Plan();
+    SetHitPoints(index, plan.wallHPFactor);
+    if (plan.fusion && Oskvane::GameKit::Utils::CalculateChance(kFusionChance)) Fuse();
 }
 
 void Barrier::SetHitPoints(int index, float multiplier) {

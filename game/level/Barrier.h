@@ -17,14 +17,16 @@
 //              wall's Set draws (Wall::Set); then, from level 5 on, one
 //              CalculateChance(75) for the fusion.
 //
-// Hit points scale with Multiplier(level index), computed from the level
-// being generated each time (0.3 at level 0 to 1.6 from level 25), so a
+// Hit points scale with Multiplier(level index), taken from the plan of the
+// level being generated each time (0.3 at level 0 to 1.6 from level 25), so a
 // level's walls never depend on which levels were played before it.
 #include <array>
 #include <vector>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/run/LevelPlan.h"
 
 namespace Harrowmere {
 
@@ -49,9 +51,9 @@ public:
         {true, true, true, true},
     }};
     // (min, max) of the hit-point multiplier, reached at level 0 and ReferenceLevel.
-    static constexpr float HPMultiplierMin = 0.3f;
-    static constexpr float HPMultiplierMax = 1.6f;
-    static constexpr int ReferenceLevel = 25;
+    static constexpr float HPMultiplierMin = LevelPlan::HPMultiplierMin;
+    static constexpr float HPMultiplierMax = LevelPlan::HPMultiplierMax;
+    static constexpr int ReferenceLevel = LevelPlan::ReferenceLevel;
 
     // Authored per template.
     BarrierType barrierType = BarrierType::Walls;
@@ -81,6 +83,7 @@ public:
 
     // prevPattern back to -1 (tests).
     static void ResetForTests() { prevPattern = -1; }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void ChoosePattern();

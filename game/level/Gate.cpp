@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/feedback/UtilsAudio.h"
 
 namespace Harrowmere {
@@ -13,16 +13,16 @@ using Oskvane::GameKit::GameStates;
 namespace {
 constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90.0f;
-constexpr float kClipVolume = 0.3f;
+constexpr float kClipVolume = 1.0f;  // the clip carries its level in the mix (docs/sounds.md)
 }  // namespace
 
 void Gate::OnEnable() {
-    LevelController::onStageChanged.Add<&Gate::OnStageChanged>(this);
+    RunState::onStageChanged.Add<&Gate::OnStageChanged>(this);
     GameController::onGameStateChanged.Add<&Gate::OnGameStateChanged>(this);
 }
 
 void Gate::OnDisable() {
-    LevelController::onStageChanged.Remove<&Gate::OnStageChanged>(this);
+    RunState::onStageChanged.Remove<&Gate::OnStageChanged>(this);
     GameController::onGameStateChanged.Remove<&Gate::OnGameStateChanged>(this);
 }
 

@@ -9,23 +9,20 @@
 #include "engine/physics/Collider.h"
 #include "game/combat/Actor.h"
 #include "game/combat/Soldier.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "game/level/Barrier.h"
 #include "game/level/MovingWall.h"
 #include "game/level/RotatingWall.h"
 #include "game/level/Wall.h"
-#include "kit/progress/GameController.h"
 #include "kit/util/Utils.h"
 
 namespace Harrowmere {
 
 using engine::Vector3;
-using Oskvane::GameKit::GameController;
 namespace Utils = Oskvane::GameKit::Utils;
 
 namespace {
 
-constexpr int kFirstVariantLevel = 3;
 constexpr float kZombieMinDz = 7.0f, kZombieMaxDz = 9.0f;
 constexpr int kZombieMinDx = -2, kZombieMaxDx = 2;
 
@@ -52,9 +49,7 @@ int IndexOf(const List& list, const T& item) {
 
 }  // namespace
 
-float Generator::VariantChance(int levelIndex) {
-    return std::clamp(static_cast<float>(levelIndex) / 12.0f * 50.0f, 0.0f, MaxVariantChance);
-}
+float Generator::VariantChance(int levelIndex) { return LevelPlan::VariantChance(levelIndex); }
 
 template <class T>
 T* Generator::Spawn(const engine::Template& tpl, const Vector3& position, const engine::Quaternion& rotation) {
@@ -95,11 +90,11 @@ void Generator::PlaceTrackEnd(const LevelData& levelData) {
 }
 
 void Generator::LayRows(const LevelData& levelData) {
-    const int level = GameController::LevelIndex();
+    const LevelPlan& plan = levelData.Plan();
     for (int index = 2; index <= levelData.MaxBarriers(); index += 2) {
         const float z = RowSpacing * static_cast<float>(index);
         if (levelData.LevelLength() - z < MinRowClearance) continue;
-        int c = ChooseTemplate(level);
+        int c = ChooseTemplate(plan);
         // With fewer than two templates authored the variant draw finds none: the plain row stands in.
         if (c >= static_cast<int>(barriers.size())) c = 0;
         const engine::Template* tpl = c < static_cast<int>(barriers.size()) ? barriers[static_cast<size_t>(c)].get() : nullptr;
@@ -111,17 +106,17 @@ void Generator::LayRows(const LevelData& levelData) {
         barrierTemplates_.push_back(c);
         const Barrier* authored = tpl->PrototypeComponent<Barrier>();
         barrierTypes_.push_back(static_cast<int>(authored ? authored->Type() : Barrier::BarrierType::Walls));
-        if (index < levelData.MaxBarriers()) SpawnZombieGroup(level, z);
+        if (index < levelData.MaxBarriers()) SpawnZombieGroup(plan, z);
     }
 }
 
-int Generator::ChooseTemplate(int levelIndex) const {
-    if (levelIndex < kFirstVariantLevel || !Utils::CalculateChance(VariantChance(levelIndex))) return 0;
+int Generator::ChooseTemplate(const LevelPlan& plan) const {
+    if (!plan.variants || !Utils::CalculateChance(plan.variantChance)) return 0;
     return engine::Random::Range(1, static_cast<int>(barriers.size()));
 }
 
-void Generator::SpawnZombieGroup(int levelIndex, float rowZ) {
-    const int n = std::min(engine::Random::Range(1, levelIndex / 3 + 2), MaxZombiesPerGroup);
+void Generator::SpawnZombieGroup(const LevelPlan& plan, float rowZ) {
+    const int n = std::min(engine::Random::Range(1, plan.zombieGroupBound), MaxZombiesPerGroup);
     for (int k = 0; k < n; ++k) {
         const int dx = engine::Random::Range(kZombieMinDx, kZombieMaxDx);
         const float dz = engine::Random::Range(kZombieMinDz, kZombieMaxDz);
@@ -148,7 +143,7 @@ void Generator::PlaceBonusSoldiers(const LevelData& levelData) {
 void Generator::SpawnSoldier() {
     const std::shared_ptr<const engine::Template> tpl = Utils::RandomElement(soldiers);
     if (!tpl) return;
-    const Vector3 at = LevelController::SoldierAveragePos() + Vector3(0.0f, 0.0f, 2.0f);
+    const Vector3 at = RunState::Of(*this).SoldierAveragePos() + Vector3(0.0f, 0.0f, 2.0f);
     if (Soldier* soldier = Spawn<Soldier>(*tpl, at, engine::IdentityRotation())) soldier->SetTaken(true);
 }
 

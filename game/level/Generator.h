@@ -11,7 +11,8 @@
 // with the level index, makes the LevelData, then calls Generate(levelData)
 // and then announces the level (LevelControllerBase::LoadLevel), whose
 // subscribers, the zombie spawner first among them, go on drawing from the
-// same sequence. The level index is read from GameController.
+// same sequence. Whatever the level index decides comes from the level's
+// plan (levelData.Plan()).
 //
 // Draws, in order, all from the global generator (L the level index):
 //   for each row index 2, 4, 6, 8 with LevelLength - 10 index >= 5:
@@ -39,7 +40,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
-#include "game/flow/LevelData.h"
+#include "game/run/LevelData.h"
 
 namespace Harrowmere {
 
@@ -54,8 +55,8 @@ public:
     static constexpr float MinRowClearance = 5.0f;     // rows need this much track beyond them
     static constexpr float SoldierSpacing = 15.0f;     // z per bonus-soldier index
     static constexpr int MaxZombiesPerGroup = 8;
-    static constexpr float VariantChancePerLevel = 50.0f / 12.0f;  // percent
-    static constexpr float MaxVariantChance = 75.0f;
+    static constexpr float VariantChancePerLevel = LevelPlan::VariantChancePerLevel;  // percent
+    static constexpr float MaxVariantChance = LevelPlan::MaxVariantChance;
 
     // --- authored ------------------------------------------------------------
     std::vector<std::shared_ptr<const engine::Template>> soldiers;  // bonus soldiers
@@ -90,8 +91,8 @@ private:
     void Clear();
     void PlaceTrackEnd(const LevelData& levelData);
     void LayRows(const LevelData& levelData);
-    int ChooseTemplate(int levelIndex) const;
-    void SpawnZombieGroup(int levelIndex, float rowZ);
+    int ChooseTemplate(const LevelPlan& plan) const;
+    void SpawnZombieGroup(const LevelPlan& plan, float rowZ);
     void PlaceBonusSoldiers(const LevelData& levelData);
 
     // An instance of `tpl` at a world placement, as a child of the generator.

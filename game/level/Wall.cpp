@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/Soldier.h"
-#include "game/flow/LevelController.h"
+#include "game/run/RunState.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/feedback/UtilsAudio.h"
 #include "kit/progress/GameController.h"
@@ -28,12 +28,7 @@ constexpr float kHitPunchTime = 0.3f;
 constexpr int kHitPunchVibrato = 4;
 constexpr float kHitSettleTime = 0.1f;
 constexpr float kEmission = 0.15f;
-constexpr float kBonusVolume = 0.3f;
-constexpr int kInvincibleCap = 50;  // percent
-
-// The invincibility chance in percent: the level index, 0 below 0, at most 50.
-int InvincibleChance() { return std::min(std::max(GameController::LevelIndex(), 0), kInvincibleCap); }
-
+constexpr float kBonusVolume = 1.0f;  // the clip carries its level in the mix (docs/sounds.md)
 }  // namespace
 
 engine::MeshRenderer* Wall::Renderer() const {
@@ -52,7 +47,7 @@ bool Wall::CarriesBonus() const {
 
 bool Wall::Set(int newHP, bool canBeInvincible) {
     // 1. The chance is drawn only for walls that may turn invincible.
-    if (canBeInvincible && InvincibleChance() >= engine::Random::Range(1, 101)) invincible = true;
+    if (canBeInvincible && RunState::Of(*this).Plan().invincibleChance >= engine::Random::Range(1, 101)) invincible = true;
     if (invincible) {
         // 2. Dark grey, no number; the hit points stay as they were.
         if (engine::TextMesh* text = hpText.Get()) text->gameObject().SetActive(false);
@@ -105,7 +100,7 @@ void Wall::Die() {
     FreeBonus();
     Oskvane::GameKit::Haptic::Vibrate(10, 10, Oskvane::GameKit::Haptic::IosFeedback::Light);
     GameController::CoinsAdd(initialHP);
-    LevelController::SetBlocksScore(LevelController::BlocksScore() + initialHP);
+    RunState::Of(*this).blocksScore += initialHP;
 }
 
 void Wall::SpawnDebris() {

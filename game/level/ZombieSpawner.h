@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
+#include "game/run/LevelPlan.h"
 
 namespace Oskvane::GameKit {
 class LevelControllerBase;
@@ -28,9 +29,9 @@ namespace Harrowmere {
 
 class ZombieSpawner : public engine::Component {
 public:
-    static constexpr int BossEvery = 5;
-    static constexpr int MaxBossLevelZombies = 40;
-    static constexpr int MaxZombies = 120;
+    static constexpr int BossEvery = LevelPlan::BossEvery;
+    static constexpr int MaxBossLevelZombies = LevelPlan::MaxBossLevelZombies;
+    static constexpr int MaxZombies = LevelPlan::MaxZombies;
     static constexpr float BossDistance = 15.0f;
     static constexpr int MinDx = -3, MaxDx = 3;  // [MinDx, MaxDx)
     static constexpr int MaxDz = 12;             // [0, MaxDz)
@@ -47,8 +48,8 @@ public:
     // The arena zombies of the current level.
     int SpawnCount() const { return spawnCount; }
 
-    // Spawns the arena of the current level index; the handler of the
-    // level-changed event.
+    // Spawns the arena of the level just loaded (its plan, in the world's
+    // run); the handler of the level-changed event.
     void OnLevelChanged(Oskvane::GameKit::LevelControllerBase* levelController);
 
     void OnEnable() override;

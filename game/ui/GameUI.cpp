@@ -8,6 +8,7 @@
 #include "game/inventory/Cell.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
+#include "game/run/RunState.h"
 #include "game/ui/Tutorial.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/progress/Settings.h"
@@ -66,10 +67,19 @@ void GameUI::OnDisable() { GameController::onGameStateChanged.Remove<&GameUI::On
 
 void GameUI::Start() {
     instance = this;
+    HandOverControls();
     // Reported as changes, which the grace second then ignores.
     if (vibrationToggle) vibrationToggle->SetIsOn(!Settings::Vibration());
     if (soundToggle) soundToggle->SetIsOn(!Settings::Sounds());
     OnGameStateChanged(GameController::GameState());
+}
+
+void GameUI::HandOverControls() {
+    RunState& run = RunState::Of(*this);
+    run.screens = this;
+    run.joy = joy;
+    run.progress = progress;
+    run.sounds = soundContainer;
 }
 
 void GameUI::Update() {
@@ -230,10 +240,7 @@ void GameUI::ShowSettings() {
     if (soundToggle) soundToggle->SetIsOnWithoutNotify(!Settings::Sounds());
 }
 
-void GameUI::Click() {
-    if (soundContainer) soundContainer->PlaySound("click");
-    Haptic::Vibrate(10, 10, Haptic::IosFeedback::Light);
-}
+void GameUI::Click() { RunState::Click(soundContainer.Get()); }
 
 void GameUI::SoldierPurchased(int index, const std::string& name, int /*cost*/) {
     if (const InventoryDisplay* display = InventoryDisplay::Instance().Get())

@@ -22,6 +22,7 @@
 // Every handle may be none; what is missing is skipped.
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -130,8 +131,11 @@ public:
 
     // Forgets the instance (tests).
     static void ResetForTests() { instance.Reset(); }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
+    // Gives the run the controls that units and the grid use.
+    void HandOverControls();
     void OnGameStateChanged(Oskvane::GameKit::GameStates state);
     void ShowScreens(Oskvane::GameKit::GameStates state);
     void EnterPre();

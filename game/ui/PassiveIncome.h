@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -65,6 +66,7 @@ public:
 
     // A new run of the application: the reminder not yet queued (tests).
     static void ResetForTests() { notification = false; }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void ShowOffer();

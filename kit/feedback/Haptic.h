@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/ClassState.h"
 #include "engine/platform/android/JavaBridge.h"
 
 namespace Oskvane::GameKit {
@@ -50,6 +51,7 @@ public:
 
     // Back to the state of a fresh start, releasing held Java references.
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static bool Initialize();

@@ -8,6 +8,7 @@
 // unsubscribe GameStateChanged on GameController::onGameStateChanged; Start
 // loads the first level; Update runs Tick. A derived controller that
 // overrides one of these hooks calls the base version.
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -39,6 +40,7 @@ public:
 
     // Forgets the instance and the event's subscribers (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static inline engine::Handle<LevelControllerBase> instance_;

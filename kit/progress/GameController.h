@@ -3,6 +3,7 @@
 // coins, the two upgrade levels and the passive-income time stamps. Every
 // persistent change saves the progress record at once, after the change's
 // event (SaveLoad makes it durable off the frame).
+#include "engine/core/ClassState.h"
 #include "engine/core/Event.h"
 #include "kit/progress/SaveRecords.h"
 
@@ -52,8 +53,13 @@ public:
     // Start-up: loads the progress record read by SaveLoad and stamps the exit time.
     static void Init();
 
+    // A start at a chosen level (the runner's --start-level): the level index,
+    // saved at once. After Init, before the first scene's first frame.
+    static void StartAtLevel(int levelIndex) { SetLevelIndex(levelIndex); }
+
     // Back to a new process's state, events cleared (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static void SetGameState(GameStates value);

@@ -240,6 +240,16 @@ int SaveLoad::SaveErrors() {
     return static_cast<int>(std::min<std::uint64_t>(errors, 0x7FFFFFFF));
 }
 
+bool SaveLoad::SavesFailing() {
+    std::uint64_t written = 0;
+    for (const File file : {File::Inventory, File::Progress, File::Settings}) {
+        const SaveWriter::Outcomes o = Writer().OutcomesOf(static_cast<int>(file));
+        if (StateOf(file).leftAlone || o.lastWriteFailed) return true;
+        written += o.written;
+    }
+    return State().folderFailed && written == 0;
+}
+
 void SaveLoad::SetWrittenHook(std::function<void(File, std::span<const std::uint8_t>)> hook) {
     if (!hook) return Writer().SetWrittenHook(nullptr);
     Writer().SetWrittenHook([hook = std::move(hook)](int file, const SaveWriter::Bytes& bytes) {

@@ -28,6 +28,7 @@
 #include <span>
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "kit/progress/SaveRecords.h"
 
 namespace Oskvane::GameKit {
@@ -71,6 +72,11 @@ public:
     // Failed writes, withheld saves, and 1 for a save folder that could not
     // be made: what did not reach the disk this session.
     static int SaveErrors();
+    // Whether the player's changes are not reaching the disk now: a file was
+    // left as it is, or its newest write failed, or the folder could not be
+    // made and nothing has been written since. False again once every file's
+    // last write has worked (what the screens' warning follows).
+    static bool SavesFailing();
 
     // Runs on the writer's thread after each write that reached the disk
     // (benchmarks, probes); it must not save.
@@ -78,6 +84,7 @@ public:
 
     // Forgets the loaded records and every count (tests start each case from the defaults).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 };
 
 }  // namespace Oskvane::GameKit

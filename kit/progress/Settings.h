@@ -7,6 +7,7 @@
 // is saved again without one until a code is set.
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "kit/progress/SaveRecords.h"
 
 namespace Oskvane::GameKit {
@@ -38,6 +39,7 @@ public:
 
     // Back to not loaded (the next use copies SaveLoad's record again).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     static void Load();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/platform/notifications/NotificationService.h"
@@ -43,6 +44,7 @@ public:
 
     // Forgets the instance (tests).
     static void ResetForTests() { instance_.Reset(); }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void Initialise();

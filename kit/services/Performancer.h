@@ -8,6 +8,7 @@
 // 0.25 s after scaling down and 0.75 s after scaling up.
 #include <array>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Graphics.h"
@@ -39,6 +40,7 @@ public:
     void OnDestroy() override;
 
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void Measure();

@@ -5,6 +5,7 @@
 // and flushes the analytics buffer every 5 seconds and on pause.
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/platform/services/ServiceClients.h"
@@ -30,6 +31,7 @@ public:
     void OnApplicationPause(bool paused) override;
 
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     void SendAnalyticsBuffer();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Resources.h"
 #include "kit/templates/DBEntryMono.h"
 #include "kit/templates/DBEntryScriptable.h"
@@ -45,6 +46,7 @@ public:
 
     // Empty tables, as before Init (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     template <class T>

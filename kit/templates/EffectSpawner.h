@@ -6,6 +6,7 @@
 // Effect, or nullptr for none.
 #include <string_view>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Math.h"
 
 namespace Oskvane::GameKit {
@@ -26,6 +27,7 @@ public:
 
     // Back to a new process's count (tests).
     static void ResetForTests() { EffectsCounts = 0; }
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 };
 
 }  // namespace Oskvane::GameKit

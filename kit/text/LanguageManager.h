@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Event.h"
 #include "engine/core/Resources.h"
 #include "kit/text/LanguageTable.h"
@@ -45,6 +46,7 @@ public:
 
     // Nothing loaded, no override, no subscribers (tests).
     static void ResetForTests();
+    static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
     // False when reading stopped at a broken row (already logged).

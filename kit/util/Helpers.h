@@ -4,6 +4,8 @@
 // mixer resource) and looks it up again on the next call.
 #include <memory>
 
+#include "engine/core/ClassState.h"
+
 namespace engine {
 class AudioMixer;
 class Camera;
@@ -18,5 +20,6 @@ std::shared_ptr<engine::AudioMixer> Mixer();
 
 // Empties both caches (tests).
 void ResetForTests();
+inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 }  // namespace Oskvane::GameKit::Utils::Helpers

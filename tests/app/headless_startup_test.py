@@ -54,6 +54,8 @@ with tempfile.TemporaryDirectory() as tmp:
           and status["damage"] == 0 and status["income"] == 0, f"status {status}")
     check(0 <= status["absentSeconds"] < 60, f"absent time {status['absentSeconds']}")
     check(status.get("saveErrors") == 0, f"save errors on a first start: {status}")
+    # Headless frames are timed as equal ones, all known: the scaler never lacks timings.
+    check("Skipping frame" not in first.stderr, f"a headless run logs skipped frames: {first.stderr[-300:]}")
     for name, path in files.items():
         check(os.path.isfile(path), f"{name}.dat missing")
 

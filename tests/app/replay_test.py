@@ -55,10 +55,15 @@ with tempfile.TemporaryDirectory() as tmp:
     record_and_replay(tmp, session, "more", "--levels", "1")
     check(os.path.getsize(first) < 64 * 1024, f"a three-level recording is {os.path.getsize(first)} bytes")
 
-    # Without --data-dir the replay runs in a temporary folder of its own.
-    alone = run("--replay", first)
+    # Without --data-dir the replay runs in a temporary folder of its own and leaves nothing there.
+    temp = os.path.join(tmp, "tmpdir")
+    os.mkdir(temp)
+    alone = subprocess.run([exe, "--replay", first], capture_output=True, text=True, timeout=600,
+                           env=dict(os.environ, TMPDIR=temp))
     check(alone.returncode == 0 and last_line(alone) == last_line(run("--replay", first, "--data-dir", os.path.join(tmp, "again"))),
           f"a replay without --data-dir: {alone.returncode} {alone.stderr}")
+    left = [os.path.join(d, f) for d, _, fs in os.walk(temp) for f in fs] + [d for d, _, _ in os.walk(temp) if d != temp]
+    check(not left, f"a replay without --data-dir left {left}")
 
     # A folder that holds saves already is not overwritten.
     taken = run("--replay", first, "--data-dir", session)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ClassState.h"
+#include "game/run/RunState.h"
 #include "content/Content.h"
 #include "engine/core/Input.h"
 #include "engine/core/Resources.h"
@@ -52,17 +54,7 @@ protected:
     static void Reset() {
         using namespace Oskvane::GameKit;
         engine::Input::Reset();
-        Harrowmere::LevelController::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        Harrowmere::GameUI::ResetForTests();
-        Harrowmere::Soldier::ResetForTests();
-        Harrowmere::Zombie::ResetForTests();
-        EffectSpawner::ResetForTests();
-        DataBase::ResetForTests();
-        GameController::ResetForTests();
-        Settings::ResetForTests();
-        SaveLoad::ResetForTests();
-        Utils::Helpers::ResetForTests();
+        engine::ResetClassState();
     }
 
     // The level index and damage upgrade of the progress the game loads.

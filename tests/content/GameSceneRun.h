@@ -38,16 +38,8 @@ protected:
         ResetScene();
         engine::Platform::SetFixedLocalTicks(0);
     }
-    static void ResetScene() {
-        Harrowmere::Inventory::ResetForTests();
-        Harrowmere::InventoryDisplay::ResetForTests();
-        Harrowmere::PassiveIncome::ResetForTests();
-        Oskvane::GameKit::NotificationManager::ResetForTests();
-        Oskvane::GameKit::Services::ResetForTests();
-        Oskvane::GameKit::Performancer::ResetForTests();
-        Oskvane::GameKit::LanguageManager::ResetForTests();
-        engine::Application::Reset();
-    }
+    // The class-level state goes with CombatContent's reset.
+    static void ResetScene() { engine::Application::Reset(); }
     // The progress the scene starts from; `away` is the time since the last start.
     static void Progress(int level, int coins = 0, int incomeLevel = 0, std::int64_t away = 0) {
         test_support::StartFromProgress({level, coins, 0, incomeLevel, kNow - away, false});

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <set>
 
+#include "game/run/RunState.h"
 #include "content/Barriers.h"
 #include "content/Content.h"
 #include "content/Daylight.h"
 #include "content/LevelPalette.h"
 #include "content/LevelScenery.h"
 #include "content/WallNumber.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -79,17 +81,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        LevelController::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        Soldier::ResetForTests();
-        Zombie::ResetForTests();
-        Barrier::ResetForTests();
-        EffectSpawner::ResetForTests();
-        DataBase::ResetForTests();
-        Haptic::ResetForTests();
-        Utils::Helpers::ResetForTests();
+        engine::ResetClassState();
     }
     // What the run controller's load does: the index, the seed, LevelData,
     // the track, the announcement (the spawner draws there).

@@ -126,19 +126,23 @@ TEST_F(GameSounds, EffectsAreShortWhereTheArtSaysPeakNoHigherThanMinusThreeDecib
         EXPECT_NE(Content::Clip((*takes)[0])->data(), Content::Clip((*takes)[1])->data()) << (*takes)[0];
 }
 
-TEST_F(GameSounds, TracksSitUnderTheEffectsAndFallSilentBeforeTheManagerMovesOn) {
+TEST_F(GameSounds, TracksSitUnderTheEffectsAndNeverFallSilentWhileTheyPlay) {
     for (const std::string_view name : Sounds::kMusic) {
         SCOPED_TRACE(std::string(name));
         const AudioClipPtr track = Content::Clip(name);
         const std::vector<float>& s = track->data();  // decodes, and waits for it
         ASSERT_EQ(s.size(), track->samples() * 2);
-        EXPECT_NEAR(PeakDb(s), -12.0f, 1.0f);
-        // The music manager moves on 0.1 s before the end: all of the last
-        // 0.15 s is at rest, so the change never cuts a sounding note.
-        const std::size_t tail = static_cast<std::size_t>(0.15 * track->frequency()) * 2;
-        EXPECT_LT(PeakDb(s, s.size() - tail), -40.0f);
-        // And it starts on its first beat.
-        EXPECT_GT(PeakDb(s, 0, static_cast<std::size_t>(0.05 * track->frequency()) * 2), -30.0f);
+        EXPECT_LE(PeakDb(s), -9.0f) << "well under the effects' -3 dBFS";
+        // The manager moves on 0.1 s before the end, onto the next loop's
+        // first beat: up to there no 100 ms of the track is at rest (the old
+        // songs rang out to silence for their last seconds).
+        const std::size_t window = static_cast<std::size_t>(0.1 * track->frequency()) * 2;
+        const std::size_t played = s.size() - window;
+        float quietest = 0.0f;
+        for (std::size_t at = 0; at + window <= played; at += window / 2) quietest = std::min(quietest, PeakDb(s, at, at + window));
+        EXPECT_GT(quietest, -30.0f);
+        // A source that runs out (a frame longer than 0.1 s) stops at rest.
+        EXPECT_LT(PeakDb(s, s.size() - 44), -40.0f);
     }
 }
 

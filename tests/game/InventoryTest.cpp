@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "engine/core/ClassState.h"
 #include "engine/platform/Platform.h"
 #include "game/inventory/Inventory.h"
 #include "kit/progress/GameController.h"
@@ -40,9 +41,7 @@ protected:
         });
     }
     void TearDown() override {
-        Inventory::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
+        engine::ResetClassState();
         engine::Platform::SetPersistentDataPath("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

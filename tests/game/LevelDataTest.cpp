@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "game/flow/LevelData.h"
+#include "game/run/LevelData.h"
 
 using Harrowmere::LevelData;
 

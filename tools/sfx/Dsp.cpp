@@ -162,17 +162,17 @@ double Peak(const Samples& s) {
     return top;
 }
 
-void Finish(Samples& s, double rate, double peakDb, double fadeIn, double fadeOut) {
+void RemoveDc(Samples& interleaved, std::size_t channels, std::size_t channel, double rate) {
     OnePole dc(rate);
-    for (double& v : s) v = dc.HighPass(v, 20.0);
+    for (std::size_t i = channel; i < interleaved.size(); i += channels) interleaved[i] = dc.HighPass(interleaved[i], 20.0);
+}
+
+void Finish(Samples& s, double rate, double fadeIn, double fadeOut) {
+    RemoveDc(s, 1, 0, rate);
     const double n = static_cast<double>(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double at = static_cast<double>(i);
         s[i] *= std::min({1.0, at / (fadeIn * rate), (n - 1.0 - at) / (fadeOut * rate)});
-    }
-    if (const double top = Peak(s); top > 0.0) {
-        const double gain = DbToGain(peakDb) / top;
-        for (double& v : s) v *= gain;
     }
 }
 

@@ -5,6 +5,7 @@
 // arithmetic and the C library's sin/exp/tanh, with integer noise, so one
 // machine renders the same samples every time; quantising to 16 bits hides
 // the last-bit differences another libm could make.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -103,9 +104,11 @@ double Gate(double t, double start, double end, double ramp);
 double Saturate(double x, double drive);
 
 // A clip's finishing steps, in order: a 20 Hz high-pass so no clip carries
-// DC, fades of `fadeIn` and `fadeOut` seconds at its ends so it never
-// clicks, then scaling so that its peak sits at `peakDb` dBFS.
-void Finish(Samples& s, double rate, double peakDb, double fadeIn = 0.001, double fadeOut = 0.02);
+// DC, then fades of `fadeIn` and `fadeOut` seconds at its ends so it never
+// clicks. Its level is the mix's to set (Mix.h).
+void Finish(Samples& s, double rate, double fadeIn = 0.001, double fadeOut = 0.02);
+// The 20 Hz high-pass of one channel of interleaved samples.
+void RemoveDc(Samples& interleaved, std::size_t channels, std::size_t channel, double rate);
 double Peak(const Samples& s);
 
 // Samples rounded to 16-bit signed PCM (clamped; no dither, so the bytes

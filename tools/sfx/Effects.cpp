@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "tools/sfx/Mix.h"
+
 // Sections: helpers · weapons and impacts · units · the level · the screens · the table.
 
 namespace sfx {
@@ -64,9 +66,10 @@ Samples ChipNote(double hz, double seconds, double width, double decay, double v
 }
 
 // Every clip ends on a 20 ms fade: what still rings at the cut dies away
-// instead of stopping dead.
-Samples Finished(Samples s, double peakDb) {
-    Finish(s, kRate, peakDb);
+// instead of stopping dead. Its loudness is its role's in the mix.
+Samples Finished(const std::string& name, Samples s) {
+    Finish(s, kRate);
+    if (Role role; RoleOf(name, role)) SetLoudness(s, 1, kRate, TargetLufs(role));
     return s;
 }
 
@@ -119,33 +122,40 @@ Samples RenderHit(std::uint32_t seed, double slapHz, double thudHz) {
 // --- units -------------------------------------------------------------------------------
 
 // A zombie's blow landing on a soldier: the swish of the swing falling in
-// pitch, then a dull, wet slap.
+// pitch, then a wet slap whose weight sits in 300-1500 Hz, where a phone's
+// speaker still plays it and the music's bass does not cover it.
 Samples RenderClaw() {
     Noise noise(2101);
-    Biquad swish(kRate), slap(kRate);
-    slap.SetLowPass(1200.0, 0.7);
-    Osc thud(kRate);
-    return Render(0.16, [&](double t) {
+    Biquad swish(kRate), slap(kRate), flesh(kRate), low(kRate);
+    slap.SetBandPass(700.0, 0.7);
+    flesh.SetBandPass(1300.0, 2.0);
+    low.SetHighPass(250.0, 0.7);
+    Osc body(kRate);
+    return Render(0.2, [&](double t) {
         const double n = noise.Next();
-        swish.SetBandPass(Glide(t, 3500.0, 900.0, 0.03), 2.0);
+        swish.SetBandPass(Glide(t, 3500.0, 1200.0, 0.03), 2.0);
         const double s = swish.Process(n) * Gate(t, 0.0, 0.06, 0.03);
         const double u = t - 0.05;
-        const double hit = slap.Process(n) * AttackDecay(u, 0.001, 0.025) + 0.5 * thud.Sine(Glide(u, 150.0, 70.0, 0.02)) * AttackDecay(u, 0.001, 0.035);
-        return 0.8 * s + hit;
+        const double smack = slap.Process(n) * AttackDecay(u, 0.0008, 0.03) + 0.6 * flesh.Process(n) * AttackDecay(u, 0.0005, 0.012);
+        const double thump = body.Sine(Glide(u, 520.0, 330.0, 0.02)) * AttackDecay(u, 0.001, 0.04);
+        return Saturate(0.6 * s + low.Process(2.2 * smack + 0.5 * thump), 2.5);
     });
 }
 
-// A footstep: a soft, dull thud of low-passed noise with a little grit.
-Samples RenderStep(std::uint32_t seed, double cutoff) {
+// A footstep: the scuff of a boot on hard ground, a short knock of the heel
+// around 1 kHz and a grain of grit above it: a small sound, but one a
+// phone's speaker plays (the old soft thud sat under 200 Hz).
+Samples RenderStep(std::uint32_t seed, double heelHz) {
     Noise noise(seed);
-    Biquad low(kRate), grit(kRate);
-    low.SetLowPass(cutoff, 0.7);
-    grit.SetBandPass(2200.0, 1.5);
+    Biquad heel(kRate), grit(kRate), scuff(kRate);
+    heel.SetBandPass(heelHz, 1.4);
+    grit.SetBandPass(3200.0, 1.2);
+    scuff.SetBandPass(1800.0, 0.8);
     Osc tap(kRate);
-    return Render(0.06, [&](double t) {
+    return Render(0.07, [&](double t) {
         const double n = noise.Next();
-        return low.Process(n) * AttackDecay(t, 0.002, 0.014) + 0.3 * grit.Process(n) * AttackDecay(t, 0.0005, 0.005) +
-               0.15 * tap.Sine(120.0) * AttackDecay(t, 0.002, 0.015);
+        return 2.0 * heel.Process(n) * AttackDecay(t, 0.001, 0.012) + 0.5 * grit.Process(n) * AttackDecay(t, 0.0005, 0.004) +
+               0.35 * scuff.Process(n) * AttackDecay(t - 0.008, 0.006, 0.012) + 0.15 * tap.Sine(Glide(t, 320.0, 220.0, 0.01)) * AttackDecay(t, 0.001, 0.015);
     });
 }
 
@@ -167,7 +177,7 @@ Samples RenderZombieDeath(std::uint32_t seed, double pitch, double formant) {
         const double buzz = voice.Saw(hz) * (0.7 + 0.3 * growl.Sine(27.0));
         const double groan = (f1.Process(buzz) + 0.6 * f2.Process(buzz)) * Gate(t, 0.03, 0.6, 0.02) * AttackDecay(t - 0.03, 0.04, 0.22);
         const double wet = splat.Process(n) * AttackDecay(t, 0.001, 0.035) + 0.6 * thud.Sine(Glide(t, 120.0, 50.0, 0.03)) * AttackDecay(t, 0.001, 0.05);
-        return 2.5 * groan + wet;
+        return Saturate(2.5 * groan + 0.7 * wet, 1.8);
     });
 }
 
@@ -186,7 +196,7 @@ Samples RenderBossSlam() {
         const double c = crunch.Process(n) * AttackDecay(t, 0.0005, 0.06);
         const double e = earth.Process(n) * AttackDecay(t, 0.002, 0.09);
         const double r = rumble.Process(n) * AttackDecay(t, 0.01, 0.2);
-        return Saturate(0.8 * b + 1.6 * c + 2.0 * e + 1.2 * r, 2.5);
+        return Saturate(0.6 * b + 1.6 * c + 2.0 * e + 1.2 * r, 5.0);
     });
 }
 
@@ -233,20 +243,28 @@ Samples RenderWallBreak() {
     return out;
 }
 
-// The gate's knock: a fist on a heavy wooden door, a short impulse ringing
-// two low body modes and a brighter click.
+// The gate's knock: three raps of a fist on a heavy wooden door, the
+// middle one lighter. Each is a short impulse through the door's wooden
+// modes (broad, so it is a knock rather than a tone) with the knuckle's
+// bright click on top, over the thud of the whole door moving.
 Samples RenderKnock() {
     Noise noise(7301);
-    Biquad low(kRate), body(kRate), click(kRate);
-    low.SetBandPass(300.0, 10.0);
-    body.SetBandPass(720.0, 14.0);
-    click.SetBandPass(1700.0, 10.0);
-    Osc thump(kRate);
-    return Render(0.16, [&](double t) {
-        const double hit = t < 0.004 ? noise.Next() * (1.0 - t / 0.004) : 0.0;
-        return 8.0 * low.Process(hit) + 10.0 * body.Process(hit) + 6.0 * click.Process(hit) +
-               0.1 * thump.Sine(Glide(t, 140.0, 90.0, 0.01)) * AttackDecay(t, 0.001, 0.03);
-    });
+    Samples out(static_cast<std::size_t>(0.42 * kRate), 0.0);
+    const double raps[][2] = {{0.0, 1.0}, {0.11, 0.7}, {0.22, 0.95}};
+    for (const auto& rap : raps) {
+        Biquad wood(kRate), panel(kRate), knuckle(kRate), door(kRate);
+        wood.SetBandPass(420.0, 3.0);
+        panel.SetBandPass(950.0, 4.0);
+        knuckle.SetBandPass(2300.0, 2.0);
+        door.SetLowPass(260.0, 0.9);
+        Mix(out, Render(0.2, [&](double t) {
+                const double hit = t < 0.003 ? noise.Next() * (1.0 - t / 0.003) : 0.0;
+                const double n = noise.Next();
+                return 5.0 * wood.Process(hit) + 6.0 * panel.Process(hit) + 2.5 * knuckle.Process(hit) +
+                       0.8 * door.Process(n) * AttackDecay(t, 0.002, 0.03);
+            }), rap[0], rap[1]);
+    }
+    return out;
 }
 
 // The gate sliding open: a low rumble, a grinding scrape that stutters as
@@ -274,45 +292,60 @@ Samples RenderGateOpen() {
 }
 
 // A bonus soldier freed: a quick rising arpeggio of bells (C E G C), a
-// sparkle that says "something for you".
+// sparkle that says "something for you". It plays with the wall's break, so
+// the bells wait for the break's crack and boom to pass (kBonusDelay):
+// started together, the crack covered the first two notes.
+constexpr double kBonusDelay = 0.13;
+
 Samples RenderWallBonus() {
-    Samples out(static_cast<std::size_t>(0.7 * kRate), 0.0);
+    Samples out(static_cast<std::size_t>((kBonusDelay + 0.7) * kRate), 0.0);
     const double notes[] = {NoteHz(84), NoteHz(88), NoteHz(91), NoteHz(96)};
     for (int i = 0; i < 4; ++i) {
         Bell bell;
         const double hz = notes[i];
-        Mix(out, Render(0.7 - 0.05 * i, [&](double t) { return bell.Next(hz, t, 0.14 + 0.04 * i); }), 0.05 * i, 1.0);
+        Mix(out, Render(0.7 - 0.05 * i, [&](double t) { return bell.Next(hz, t, 0.14 + 0.04 * i); }), kBonusDelay + 0.05 * i, 1.0);
     }
     Noise noise(8801);
     OnePole air(kRate);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        out[i] += 0.08 * air.HighPass(noise.Next(), 5000.0) * AttackDecay(t - 0.15, 0.01, 0.12);
+        out[i] += 0.08 * air.HighPass(noise.Next(), 5000.0) * AttackDecay(t - kBonusDelay - 0.15, 0.01, 0.12);
     }
     return out;
 }
 
 // A soldier joining the squad: a pickup's rising sweep, a pulse climbing
-// an octave and a half with a fifth above it.
+// an octave and a half with a fifth above it, landing on its top note and
+// ringing out with two soft repeats, so it ends as a chime, not a cut.
 Samples RenderTake() {
     Osc lead(kRate), fifth(kRate);
-    return Render(0.24, [&](double t) {
-        const double hz = 450.0 * std::pow(1400.0 / 450.0, std::min(1.0, t / 0.18));
-        const double env = std::min(1.0, t / 0.005) * (t < 0.15 ? 1.0 : std::exp(-(t - 0.15) / 0.03));
-        return (lead.Square(hz, 0.25) * 0.7 + 0.35 * fifth.Sine(hz * 1.5)) * env;
+    OnePole soft(kRate);
+    Samples dry = Render(0.32, [&](double t) {
+        const double hz = 450.0 * std::pow(1400.0 / 450.0, std::min(1.0, t / 0.16));
+        const double env = std::min(1.0, t / 0.005) * (t < 0.16 ? 1.0 : std::exp(-(t - 0.16) / 0.06));
+        return soft.LowPass(lead.Square(hz, 0.25) * 0.7 + 0.35 * fifth.Sine(hz * 1.5), 5000.0) * env;
     });
+    Samples out(static_cast<std::size_t>(0.46 * kRate), 0.0);
+    Mix(out, dry, 0.0, 1.0);
+    Mix(out, dry, 0.07, 0.3);
+    Mix(out, dry, 0.14, 0.12);
+    return out;
 }
 
 // --- the screens --------------------------------------------------------------------------
 
-// A button: a dry tick, 35 ms: a bright snap over a short body.
+// A button: a dry tick, 45 ms: a bright snap of 3-6 kHz noise over a short
+// body at 2 and 1.3 kHz, both where a phone's speaker is at its best.
 Samples RenderClick() {
     Noise noise(9101);
-    OnePole hp(kRate);
-    Osc high(kRate), body(kRate);
-    return Render(0.035, [&](double t) {
-        return 0.5 * hp.HighPass(noise.Next(), 3000.0) * AttackDecay(t, 0.0002, 0.0015) +
-               0.7 * high.Sine(1500.0) * AttackDecay(t, 0.0005, 0.006) + body.Sine(750.0) * AttackDecay(t, 0.0005, 0.01);
+    Biquad snap(kRate);
+    snap.SetBandPass(4300.0, 1.2);
+    // In cosine phase: a short decaying sine would leave the clip a DC offset.
+    Osc high(kRate, 0.25), body(kRate, 0.25);
+    return Render(0.045, [&](double t) {
+        const double s = snap.Process(noise.Next()) * AttackDecay(t, 0.0003, 0.005);
+        const double b = 0.6 * high.Sine(2000.0) * AttackDecay(t, 0.0005, 0.009) + 0.5 * body.Sine(1300.0) * AttackDecay(t, 0.0005, 0.012);
+        return Saturate(2.5 * s + b, 3.0);
     });
 }
 
@@ -374,38 +407,42 @@ Samples RenderWin() {
     OnePole hp(kRate);
     Mix(out, Render(1.4, [&](double t) { return hp.HighPass(noise.Next(), 4000.0) * AttackDecay(t, 0.005, 0.35); }), 0.3, 0.15);
     OnePole soft(kRate);
-    for (double& v : out) v = soft.LowPass(v, 7000.0);
+    for (double& v : out) v = Saturate(soft.LowPass(v, 7000.0), 2.0);  // the landing would peak 13 dB over the fanfare's loudness
     return out;
 }
 
-// The loss: a falling minor third (G4 to E4) in a muffled brass-like saw,
-// the second note sagging a semitone as it fades, over a low E.
+// The loss: a falling minor third (G4 to E4), the second note sagging as it
+// fades, over a low E. Two saws a little apart through a low-pass that opens
+// as each note swells in and closes as it dies: a muted horn, not a buzz.
 Samples RenderLose() {
     Osc a(kRate), b(kRate), lfo(kRate), bass(kRate);
-    OnePole tone(kRate);
+    Biquad tone(kRate);
     return Render(1.5, [&](double t) {
         const bool second = t >= 0.38;
         const double u = second ? t - 0.38 : t;
         const double sag = second ? std::pow(2.0, -std::max(0.0, u - 0.35) / 12.0 * 1.4) : 1.0;
         const double hz = NoteHz(second ? 64 : 67) * sag * std::pow(2.0, 0.004 * lfo.Sine(5.0) * std::min(1.0, u / 0.2));
-        const double env = second ? AttackDecay(u, 0.02, 0.35) : Gate(u, 0.0, 0.34, 0.02);
-        const double voice = tone.LowPass(a.Saw(hz) + 0.4 * b.Square(hz * 0.5, 0.5), 1400.0) * env;
-        return voice + 0.35 * bass.Triangle(NoteHz(40)) * AttackDecay(t - 0.38, 0.01, 0.5);
+        const double swell = second ? AttackDecay(u, 0.14, 0.4) : Gate(u, 0.0, 0.34, 0.02) * std::min(1.0, 0.4 + u / 0.12);
+        tone.SetLowPass(350.0 + 1100.0 * swell, 1.6);
+        const double voice = tone.Process(a.Saw(hz) + 0.8 * b.Saw(hz * 1.006)) * swell;
+        return voice + 0.3 * bass.Triangle(NoteHz(40)) * AttackDecay(t - 0.38, 0.05, 0.5);
     });
 }
 
 }  // namespace
 
 // --- the table -------------------------------------------------------------------------------
-// Peaks: the hits and stings the player must hear at -3 dBFS; what repeats
-// many times a second (shots, bullet hits, steps) lower, so a fight never
-// turns into a wall of noise; the interface a little under the action.
+// Levels are not set here: each clip is finished at its role's loudness
+// (Mix.cpp), and the tool refuses one whose peak then passes -3 dBFS.
 
 std::vector<Effect> RenderEffects() {
     const Shot rifle{0.1, 0.014, 9000.0, 1500.0, 230.0, 75.0, 0.025, 0.035, 1.6, 0.45, 0.7, 1.5, 11};
     const Shot heavy{0.118, 0.02, 7000.0, 900.0, 160.0, 45.0, 0.04, 0.05, 1.3, 0.7, 0.8, 2.2, 21};
     std::vector<Effect> out;
-    auto add = [&out](std::string name, Samples s, double peakDb) { out.push_back({std::move(name), Finished(std::move(s), peakDb)}); };
+    auto add = [&out](std::string name, Samples s) {
+        Samples finished = Finished(name, std::move(s));
+        out.push_back({std::move(name), std::move(finished)});
+    };
     for (int i = 0; i < 2; ++i) {
         Shot r = rifle, h = heavy;
         r.seed += static_cast<std::uint32_t>(i);
@@ -413,26 +450,26 @@ std::vector<Effect> RenderEffects() {
         h.seed += static_cast<std::uint32_t>(i);
         h.bodyFrom *= 1.0 - 0.05 * i;
         const std::string take = "_" + std::to_string(i + 1);
-        add("Rifle" + take, RenderShot(r), -8.0);
-        add("HeavyRifle" + take, RenderShot(h), -7.0);
-        add("Hit" + take, RenderHit(31 + static_cast<std::uint32_t>(i), i ? 1400.0 : 950.0, i ? 150.0 : 125.0), -9.0);
-        add("Footstep" + take, RenderStep(41 + static_cast<std::uint32_t>(i), i ? 700.0 : 900.0), -12.0);
-        add("ZombieDeath" + take, RenderZombieDeath(51 + static_cast<std::uint32_t>(i), i ? 105.0 : 130.0, i ? 560.0 : 650.0), -4.0);
+        add("Rifle" + take, RenderShot(r));
+        add("HeavyRifle" + take, RenderShot(h));
+        add("Hit" + take, RenderHit(31 + static_cast<std::uint32_t>(i), i ? 1400.0 : 950.0, i ? 150.0 : 125.0));
+        add("Footstep" + take, RenderStep(41 + static_cast<std::uint32_t>(i), i ? 850.0 : 1050.0));
+        add("ZombieDeath" + take, RenderZombieDeath(51 + static_cast<std::uint32_t>(i), i ? 105.0 : 130.0, i ? 560.0 : 650.0));
     }
-    add("Claw", RenderClaw(), -8.0);
-    add("BossSlam", RenderBossSlam(), -3.0);
-    add("BossDeath", RenderBossDeath(), -3.0);
-    add("WallBreak", RenderWallBreak(), -3.0);
-    add("WallBonus", RenderWallBonus(), -3.0);
-    add("GateKnock", RenderKnock(), -10.0);
-    add("GateOpen", RenderGateOpen(), -3.0);
-    add("Take", RenderTake(), -3.0);
-    add("Click", RenderClick(), -3.0);
-    add("Coin", RenderCoin(), -4.0);
-    add("Buy", RenderBuy(), -4.0);
-    add("Merge", RenderMerge(), -3.0);
-    add("Win", RenderWin(), -3.0);
-    add("Lose", RenderLose(), -3.0);
+    add("Claw", RenderClaw());
+    add("BossSlam", RenderBossSlam());
+    add("BossDeath", RenderBossDeath());
+    add("WallBreak", RenderWallBreak());
+    add("WallBonus", RenderWallBonus());
+    add("GateKnock", RenderKnock());
+    add("GateOpen", RenderGateOpen());
+    add("Take", RenderTake());
+    add("Click", RenderClick());
+    add("Coin", RenderCoin());
+    add("Buy", RenderBuy());
+    add("Merge", RenderMerge());
+    add("Win", RenderWin());
+    add("Lose", RenderLose());
     return out;
 }
 

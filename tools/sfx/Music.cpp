@@ -5,7 +5,9 @@
 #include <cstring>
 #include <sstream>
 
-// Sections: notation · instruments · arrangement · the songs.
+#include "tools/sfx/Mix.h"
+
+// Sections: notation · instruments · arrangement · the loop · the songs.
 
 namespace sfx {
 
@@ -37,7 +39,7 @@ struct Groove {
 struct Song {
     std::string name;
     double bpm;
-    std::vector<Bar> bars;    // the last one is the ending: its notes ring out
+    std::vector<Bar> bars;    // one loop: the last leads back into the first
     std::vector<Groove> grooves;
     int bass[8];              // offsets from the chord's root per eighth, or kRest
     double leadWidth;         // pulse width of the lead
@@ -244,33 +246,57 @@ void PlayDrums(const Song& song, double sixteenth, Drums& drums) {
     }
 }
 
-// The bass follows the song's pattern on each chord's root; in the last
-// bar it holds the root for the whole bar.
+// The bass follows the song's pattern on each chord's root.
 void PlayBassLine(const Song& song, double eighth, Samples& out) {
     for (std::size_t b = 0; b < song.bars.size(); ++b) {
         const Chord chord = ParseChord(song.bars[b].chord);
         const double bar = static_cast<double>(b) * 8 * eighth;
-        if (b + 1 == song.bars.size()) {
-            PlayBass(out, {bar, 8 * eighth, chord.root});
-            continue;
-        }
         for (int s = 0; s < 8; ++s)
             if (song.bass[s] != kRest) PlayBass(out, {bar + s * eighth, 0.8 * eighth, chord.root + song.bass[s]});
     }
 }
 
-// Chord tones climbing in sixteenths two octaves above the bass; the last
-// bar strums the chord once and lets it ring.
+// Chord tones climbing in sixteenths two octaves above the bass.
 void PlayArpeggio(const Song& song, double sixteenth, Samples& out) {
     static const int kOrder[] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (std::size_t b = 0; b < song.bars.size(); ++b) {
         const Chord chord = ParseChord(song.bars[b].chord);
         const double bar = static_cast<double>(b) * 16 * sixteenth;
-        if (b + 1 == song.bars.size()) {
-            for (int d = 0; d < 4; ++d) PlayArp(out, {bar + d * 0.03, 12 * sixteenth, chord.Tone(d) + 24});
-            continue;
-        }
         for (int s = 0; s < 16; ++s) PlayArp(out, {bar + s * sixteenth, 0.7 * sixteenth, chord.Tone(kOrder[s % 8]) + 24});
+    }
+}
+
+// --- the loop ------------------------------------------------------------------------------
+// A track is one loop: played over and over, its last bar runs into its
+// first. The notes are written on a timeline longer than the loop, and what
+// rings past the loop's end is folded back onto its start, so the start
+// holds the tails of the last bar exactly as a repeat would. What has state
+// (the echo, the high-pass) runs twice round the loop and keeps the second
+// turn, so it is already settled where the loop begins.
+
+constexpr double kRingOut = 2.0;  // seconds every note, hit and echo has died out in
+
+void Fold(Samples& s, std::size_t loop) {
+    for (std::size_t i = loop; i < s.size(); ++i) s[i % loop] += s[i];
+    s.resize(loop);
+}
+
+Samples Twice(const Samples& s) {
+    Samples out(s);
+    out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
+Samples SecondHalf(const Samples& s) { return Samples(s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2), s.end()); }
+
+// The lead's echo, as it rings in a loop that has gone round once already.
+void AddLoopedEcho(Stereo& mix, const Samples& lead, double delaySeconds) {
+    Stereo twice(2 * lead.size());
+    AddEcho(twice, Twice(lead), delaySeconds, 0.35, 0.3);
+    const Samples left = SecondHalf(twice.left), right = SecondHalf(twice.right);
+    for (std::size_t i = 0; i < lead.size(); ++i) {
+        mix.left[i] += left[i];
+        mix.right[i] += right[i];
     }
 }
 
@@ -283,14 +309,32 @@ Samples Interleave(const Stereo& mix) {
     return out;
 }
 
-// Music peaks 9 dB under the loudest effects, so shots and stings cut
-// through it at any moment.
-constexpr double kMusicPeakDb = -12.0;
+// The 20 Hz high-pass every clip gets, settled round the loop: the lead's
+// and the arpeggio's narrow pulses are lopsided and carry DC.
+Samples LoopWithoutDc(const Samples& interleaved) {
+    Samples twice = Twice(interleaved);
+    for (std::size_t c = 0; c < 2; ++c) RemoveDc(twice, 2, c, kRate);
+    return SecondHalf(twice);
+}
+
+// The loop, then its own first kLoopTailSeconds fading out: the music
+// manager changes track that long before the clip's end, so the change
+// falls on the loop's end; what the device still plays of the tail is the
+// loop going on, and a source that runs out ends on silence.
+Samples WithTail(Samples loop) {
+    const auto tail = static_cast<std::size_t>(kLoopTailSeconds * kRate + 0.5);
+    for (std::size_t i = 0; i < tail; ++i) {
+        const double g = 1.0 - static_cast<double>(i) / static_cast<double>(tail - 1);
+        loop.push_back(loop[2 * i] * g);
+        loop.push_back(loop[2 * i + 1] * g);
+    }
+    return loop;
+}
 
 Track Arrange(const Song& song) {
     const double beat = 60.0 / song.bpm, eighth = beat / 2, sixteenth = beat / 4;
-    const double seconds = static_cast<double>(song.bars.size()) * 4 * beat + 0.8;
-    const auto frames = static_cast<std::size_t>(seconds * kRate);
+    const auto loop = static_cast<std::size_t>(static_cast<double>(song.bars.size()) * 4 * beat * kRate + 0.5);
+    const std::size_t frames = loop + static_cast<std::size_t>(kRingOut * kRate);
 
     Samples lead(frames, 0.0), bass(frames, 0.0), arp(frames, 0.0), drums(frames, 0.0);
     for (const Note& n : LeadNotes(song, eighth)) PlayLead(lead, n, song.leadWidth);
@@ -299,44 +343,40 @@ Track Arrange(const Song& song) {
     Noise noise(song.seed);
     Drums kit{drums, noise};
     PlayDrums(song, sixteenth, kit);
+    for (Samples* part : {&lead, &bass, &arp, &drums}) Fold(*part, loop);
 
-    Stereo mix(frames);
+    Stereo mix(loop);
     mix.Add(lead, song.leadPan, 1.0);
-    AddEcho(mix, lead, 3 * sixteenth, 0.35, 0.3);
+    AddLoopedEcho(mix, lead, 3 * sixteenth);
     mix.Add(bass, 0.0, 1.0);
     mix.Add(arp, song.arpPan, 1.0);
     mix.Add(drums, 0.0, 1.0);
     for (Samples* side : {&mix.left, &mix.right})
         for (double& v : *side) v = Saturate(v, 1.2);
 
-    // Finish both sides with one gain, so the stereo image stays as mixed.
-    Samples both = Interleave(mix);
-    const double fade = 0.4 * kRate;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double g = std::min({1.0, static_cast<double>(i) / (0.002 * kRate), static_cast<double>(frames - 1 - i) / fade});
-        both[2 * i] *= g;
-        both[2 * i + 1] *= g;
-    }
-    const double gain = DbToGain(kMusicPeakDb) / Peak(both);
-    for (double& v : both) v *= gain;
-    return {song.name, std::move(both)};
+    // One gain for both sides, so the stereo image stays as mixed.
+    Samples both = LoopWithoutDc(Interleave(mix));
+    SetLoudness(both, 2, kRate, TargetLufs(Role::Music));
+    return {song.name, WithTail(std::move(both)), loop};
 }
 
 // --- the songs -------------------------------------------------------------------------------
 
 std::vector<Groove> Grooves() {
     return {
-        {"intro", "x.......x.......", "................", "x.x.x.x.x.x.x.x.", true},
         {"beat", "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.xo", false},
         {"drive", "x...x...x...x...", "....x.......x..g", "x.o.x.o.x.o.x.o.", false},
         {"lift", "x.......x.x.....", "....x.......x...", "x.x.x.x.x.x.x.xo", true},
         {"fill", "x.......x.x.....", "....x...x.x.xxxx", "x.x.x.x.x.x.....", false},
-        {"end", "x...............", "x...............", "................", true},
     };
 }
 
-// "Forward": C major at 140 BPM, a bouncing octave bass and a lead that
-// climbs through I-V-vi-IV; 27 bars, 47 s.
+// Both songs run at 140 BPM and each loops on itself, so the music keeps
+// its beat through a change of track: "Forward" ends on G, the dominant of
+// its C and the tonic of "Rally", which ends on D and comes back to G.
+
+// "Forward": C major, a bouncing octave bass and a lead that climbs through
+// I-V-vi-IV; A B A, 24 bars, 41 s.
 Song Forward() {
     Song s{"Forward", 140.0, {}, Grooves(), {0, 12, 0, 12, 0, 12, 0, 12}, 0.25, 0.2, -0.35, 1401};
     const std::vector<Bar> a = {
@@ -351,16 +391,14 @@ Song Forward() {
         {"Am", "C6 - - - E6 - D6 C6", "beat"}, {"F", "A5 - - - C6 - A5 F5", "beat"},
         {"G", "G5 - A5 - B5 - D6 -", "beat"}, {"G", "D6 - - - - - . .", "fill"},
     };
-    s.bars = {{"C", ". . . . . . . .", "intro"}, {"G", ". . . . . . . .", "fill"}};
     for (const auto* section : {&a, &b, &a}) s.bars.insert(s.bars.end(), section->begin(), section->end());
-    s.bars.push_back({"C", "C6 - - - - - - -", "end"});
     return s;
 }
 
-// "Rally": G major at 124 BPM, four on the floor with off-beat hats and a
-// syncopated bass under a rounder, wider lead; 23 bars, 45 s.
+// "Rally": G major, four on the floor with off-beat hats and a syncopated
+// bass under a rounder, wider lead; A B A, 24 bars, 41 s.
 Song Rally() {
-    Song s{"Rally", 124.0, {}, Grooves(), {0, kRest, 0, 12, kRest, 0, 7, 12}, 0.5, -0.15, 0.4, 1242};
+    Song s{"Rally", 140.0, {}, Grooves(), {0, kRest, 0, 12, kRest, 0, 7, 12}, 0.5, -0.15, 0.4, 1242};
     const std::vector<Bar> a = {
         {"G", "G5 - - D5 G5 - A5 B5", "lift"}, {"D", "A5 - - F#5 A5 - B5 A5", "drive"},
         {"Em", "G5 - - E5 G5 - B5 G5", "drive"}, {"C", "E5 - - - G5 - E5 D5", "drive"},
@@ -373,12 +411,7 @@ Song Rally() {
         {"Em", "E6 - - - D6 - B5 -", "drive"}, {"C", "C6 - - - E5 - G5 -", "drive"},
         {"Am", "A5 - C6 - E6 - C6 -", "drive"}, {"D", "D6 - - - C6 - A5 F#5", "fill"},
     };
-    s.bars = {{"G", ". . . . . . . .", "intro"}, {"G", ". . . . . . D5 -", "fill"}};
-    s.bars.insert(s.bars.end(), a.begin(), a.end());
-    s.bars.insert(s.bars.end(), b.begin(), b.end());
-    s.bars.insert(s.bars.end(), a.begin(), a.begin() + 4);
-    s.bars.back().groove = "fill";
-    s.bars.push_back({"G", "G5 - - - - - - -", "end"});
+    for (const auto* section : {&a, &b, &a}) s.bars.insert(s.bars.end(), section->begin(), section->end());
     return s;
 }
 

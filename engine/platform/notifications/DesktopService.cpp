@@ -128,6 +128,9 @@ IoStatus DesktopService::Write() const {
     const size_t slash = path_.rfind('/');
     if (slash != std::string::npos && slash > 0)
         if (IoStatus made = Files::CreateDirectories(path_.substr(0, slash)); !made) return made;
+    // A pipe, a device or a broken link in the list's place holds no list: a
+    // file takes its place (WriteAtomic itself writes over none of them).
+    if (!Files::WriteTarget(path_) && !Files::IsDirectory(path_)) (void)Files::Remove(path_);
     return Files::WriteAtomic(path_, Files::Bytes(out.begin(), out.end()));
 }
 

@@ -1,6 +1,7 @@
-// Rendering voices for a device: gains, channel mapping, cursors, ends.
+// Rendering voices for a device: gains, channel mapping, cursors, ends, stops.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <future>
 #include <vector>
 
@@ -54,10 +55,55 @@ TEST(VoiceMixerTest, KeepsItsOwnCursorForKnownVoicesAndDropsMissingOnes) {
     mixer.Update(mix);
     mixer.Render(out, 1);
     EXPECT_FLOAT_EQ(out[0], 0.4f);
-    mixer.Update(AudioMix{});
+    mixer.Update(AudioMix{});  // stopped: gone once it has sounded out (below)
+    mixer.Render(out, 2);
+    EXPECT_EQ(out[1], 0.0f);
     EXPECT_EQ(mixer.voiceCount(), 0);
-    mixer.Render(out, 1);
-    EXPECT_EQ(out[0], 0.0f);
+}
+
+TEST(VoiceMixerTest, AStoppedVoiceFadesOutOverTheReleaseAndThenFreesItsSlot) {
+    constexpr int kRate = 48000;
+    const auto ramp = static_cast<int>(std::lround(VoiceMixer::kReleaseSeconds * kRate));
+    VoiceMixer mixer(kRate, 1);
+    AudioMix mix;
+    mix.voices.push_back(Voice(1, AudioClip::Create("hum", 1, kRate, std::vector<float>(1000, 0.5f))));
+    mix.voices[0].loop = true;
+    mixer.Update(mix);
+    std::vector<float> out(64);
+    mixer.Render(out.data(), 64);
+    ASSERT_FLOAT_EQ(out.back(), 0.5f);
+    mixer.Update(AudioMix{});
+    EXPECT_EQ(mixer.voiceCount(), 1);  // still sounding
+    // The fade goes on across device buffers of any size.
+    std::vector<float> after;
+    for (const int chunk : {7, ramp - 7, 60}) {
+        std::vector<float> part(static_cast<std::size_t>(chunk), 9.0f);
+        mixer.Render(part.data(), chunk);
+        after.insert(after.end(), part.begin(), part.end());
+        if (after.size() == static_cast<std::size_t>(ramp)) {
+            EXPECT_EQ(mixer.voiceCount(), 0);  // freed the moment the fade is done
+        }
+    }
+    float prev = 0.5f;
+    for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+        const float s = after[static_cast<std::size_t>(i)];
+        EXPECT_LE(s, prev) << i;
+        EXPECT_LE(prev - s, 0.005f) << i;  // a cut steps by the whole 0.5
+        EXPECT_EQ(s > 0.0f, i < ramp) << i;  // it takes the whole fade, and no longer
+        prev = s;
+    }
+
+    // A one-shot stopped with less than the fade left of it plays its end as it is.
+    VoiceMixer shot(kRate, 1);
+    mix.voices[0] = Voice(2, AudioClip::Create("shot", 1, kRate, std::vector<float>(100, 0.5f)));
+    shot.Update(mix);
+    shot.Render(out.data(), 50);
+    shot.Render(out.data(), 40);
+    shot.Update(AudioMix{});
+    shot.Render(out.data(), 20);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], 0.5f) << i;
+    for (int i = 10; i < 20; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << i;
+    EXPECT_EQ(shot.voiceCount(), 0);
 }
 
 TEST(VoiceMixerTest, PitchResamplesStereoDownmixesAndALoudSumIsLimitedUnderFullScale) {

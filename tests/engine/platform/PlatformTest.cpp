@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/IoTestSupport.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/services/ServiceClients.h"
 
@@ -103,11 +105,11 @@ TEST(Files, AtomicWriteReplacesWholeOrNotAtAll) {
     EXPECT_EQ(*Files::ReadAll(path), (Files::Bytes{4, 5}));
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"record.dat"});  // no temporary left
 
-    // A temporary that cannot be renamed into place goes, and the reason is given.
+    // A folder in the way is refused before any temporary is made, and the reason is given.
     ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "folder.dat/inside")));
     const IoStatus overFolder = Files::WriteAtomic(dir / "folder.dat", {9});
     ASSERT_FALSE(overFolder);
-    EXPECT_NE(overFolder.error().message.find("rename failed"), std::string::npos) << overFolder.error().message;
+    EXPECT_EQ(overFolder.kind(), IoErrorKind::NotRegular) << overFolder.error().message;
     EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"folder.dat", "record.dat"}));
 
     // A folder that cannot be written: the old file stays.
@@ -123,23 +125,26 @@ TEST(Files, AtomicWriteReplacesWholeOrNotAtAll) {
 }
 
 // A kill between a temporary's creation and its rename leaves it behind; the
-// next start removes exactly those, not files that merely look alike.
-TEST(Files, StaleTemporariesGoAndLookalikesStay) {
+// next start removes exactly the temporaries of the file it names, never a
+// file of the player's that merely looks like one, nor anything in a subfolder.
+TEST(Files, StaleTemporariesOfOneFileGoAndEverythingElseStays) {
     TempDir dir;
-    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "save/deeper")));
-    const std::vector<std::string> stale = {"save/progress.dat.4242.0.tmp", "schedule.json.7.12.tmp"};
-    const std::vector<std::string> kept = {"save/progress.dat",  "save/notes.tmp",        "save/a.b.tmp",
-                                           "save/x.1..tmp",      "save/deeper/p.1.2.tmp", "save/.1.2.tmp",
-                                           "save/progress.dat.corrupt.1"};
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "save/backup")));
+    const std::vector<std::string> stale = {"save/progress.dat.4242.0.tmp", "save/progress.dat.1.22.tmp"};
+    const std::vector<std::string> kept = {
+        "save/progress.dat",           "save/notes.1.2.tmp",          "save/inventory.dat.1.2.tmp",
+        "save/progress.dat.1.tmp",     "save/progress.dat.1..tmp",    "save/progress.dat.a.2.tmp",
+        "save/progress.dat.1.2.3.tmp", "save/progress.dat.1.2.tmp.bak", "save/xprogress.dat.1.2.tmp",
+        "save/backup/progress.dat.1.2.tmp", "save/backup/report.2023.12.tmp", "save/progress.dat.corrupt.1"};
     for (const auto& name : stale) ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / name, {1})));
     for (const auto& name : kept) ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / name, {1})));
-    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "save/folder.3.4.tmp")));
+    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "save/progress.dat.3.4.tmp")));
 
-    EXPECT_EQ(Files::RemoveStaleTemporaries(dir.path().string()), 2);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "save/progress.dat"), 2);
     for (const auto& name : stale) EXPECT_FALSE(Files::Exists(dir / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(Files::Exists(dir / name)) << name;
-    EXPECT_TRUE(Files::IsDirectory(dir / "save/folder.3.4.tmp"));
-    EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "absent"), 0);
+    EXPECT_TRUE(Files::IsDirectory(dir / "save/progress.dat.3.4.tmp"));
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "absent/progress.dat"), 0);
 }
 
 // Writers that share a file (threads here, processes in the field) each write
@@ -172,6 +177,7 @@ TEST(Files, ReadsTellAbsentFromUnreadableFromNotAFile) {
     ASSERT_TRUE(IoOk(Files::WriteAtomic(path, Files::Bytes(1000, 7))));
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
     ASSERT_EQ(::symlink((dir / "pipe").c_str(), (dir / "link-to-pipe").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "unmounted/progress.dat").c_str(), (dir / "link-to-nothing").c_str()), 0);
     EXPECT_EQ(Files::ReadAll(path)->size(), 1000u);
     struct Case {
         std::string path;
@@ -184,6 +190,8 @@ TEST(Files, ReadsTellAbsentFromUnreadableFromNotAFile) {
         {dir / "pipe", 1 << 20, IoErrorKind::NotRegular, "a named pipe"},
         {dir / "link-to-pipe", 1 << 20, IoErrorKind::NotRegular, "a named pipe"},
         {"/dev/null", 1 << 20, IoErrorKind::NotRegular, "a character device"},
+        // Not an absent file: taking it for a first start would write over the link.
+        {dir / "link-to-nothing", 1 << 20, IoErrorKind::NotRegular, "a symbolic link to a file that does not exist"},
         {dir / "nothing", 1 << 20, IoErrorKind::NotFound, ""},
         {dir / "nothing/below", 1 << 20, IoErrorKind::NotFound, ""},
     };
@@ -244,6 +252,65 @@ TEST(Files, AppendAddsToTheEndAndCreatesTheFile) {
     EXPECT_EQ(Files::Append(dir.path().string(), "x").kind(), IoErrorKind::NotRegular);
 }
 
+// What the user names for the game to write: a file is replaced whole (a
+// link's target, the link staying), a device or a pipe is written as what it
+// is, and nothing that is not a regular file is ever renamed over.
+TEST(OutputFile, WritesWhatTheUserNamedAsWhatItIs) {
+    TempDir dir;
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / "old", {1, 2, 3})));
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / "target", {1})));
+    fs::create_symlink(dir / "target", dir / "link");
+    fs::create_symlink(dir / "unmounted/x", dir / "link-to-nothing");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo-unread").c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        bool checks, writes;
+        fs::file_type after;  // of the path itself, not followed
+        std::string holds;    // where the bytes landed ("" = nowhere)
+    };
+    const Case cases[] = {
+        {dir / "new", true, true, fs::file_type::regular, dir / "new"},
+        {dir / "old", true, true, fs::file_type::regular, dir / "old"},
+        {dir / "link", true, true, fs::file_type::symlink, dir / "target"},
+        {dir / "link-to-nothing", false, false, fs::file_type::symlink, ""},
+        {dir / "folder", false, false, fs::file_type::directory, ""},
+        {dir / "missing/new", false, false, fs::file_type::not_found, ""},
+        {dir / "fifo-unread", true, false, fs::file_type::fifo, ""},  // nothing reads it when written
+        {"/dev/null", true, true, fs::file_type::character, ""},
+        {"/dev/full", true, false, fs::file_type::character, ""},
+    };
+    const Files::Bytes bytes{'H', 'M', 'R', 'P'};
+    for (const Case& c : cases) {
+        EXPECT_EQ(OutputFile::Check(c.path).ok(), c.checks) << c.path;
+        OutputFile out(c.path);
+        const IoStatus replaced = out.Replace(bytes);
+        EXPECT_EQ(replaced.ok(), c.writes) << c.path << ": " << (replaced ? "" : replaced.error().message);
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.after) << c.path;
+        if (!c.holds.empty()) {
+            EXPECT_EQ(*Files::ReadAll(c.holds), bytes) << c.path;
+        }
+    }
+    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"fifo-unread", "folder", "link", "link-to-nothing", "new",
+                                                             "old", "target"}));
+
+    // A pipe with a reader gets every document in turn, on one descriptor.
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        OutputFile out(fifo);
+        ASSERT_TRUE(IoOk(out.Replace(bytes)));
+        ASSERT_TRUE(IoOk(out.Append("ab")));
+    }
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 6);
+    EXPECT_EQ(std::string(got, 6), "HMRPab");
+    ::close(reader);
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+}
+
 TEST(FolderLock, OneHolderAtATimeAndReleasedWithTheObject) {
     TempDir dir;
     const std::string folder = dir / "data/nested";  // made on the way
@@ -265,17 +332,43 @@ TEST(FolderLock, OneHolderAtATimeAndReleasedWithTheObject) {
     EXPECT_TRUE(IoOk(FolderLock::Acquire(folder)));
 }
 
-TEST(FolderLock, ALockFileThatIsNoFileOrAFolderThatCannotBeMadeIsAnError) {
+// Whatever lies where the lock file belongs, two holders never share the
+// folder: the first takes it (by the folder's own lock where the file cannot
+// serve), the second is refused, and what lay there is left as it was.
+TEST(FolderLock, ALockFileThatCannotServeStillKeepsOutASecondHolder) {
     TempDir dir;
-    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / std::string("dir/") + FolderLock::kFileName)));
-    EXPECT_EQ(FolderLock::Acquire(dir / "dir").kind(), IoErrorKind::NotRegular);
-    ASSERT_EQ(::mkfifo((dir / std::string("pipe-") + FolderLock::kFileName).c_str(), 0644), 0);
-    ASSERT_TRUE(IoOk(Files::CreateDirectories(dir / "piped")));
-    ASSERT_EQ(::rename((dir / std::string("pipe-") + FolderLock::kFileName).c_str(),
-                       (dir / std::string("piped/") + FolderLock::kFileName).c_str()), 0);
-    EXPECT_EQ(FolderLock::Acquire(dir / "piped").kind(), IoErrorKind::NotRegular);
-    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / "file", {1})));
-    EXPECT_FALSE(FolderLock::Acquire(dir / "file"));
+    ASSERT_TRUE(IoOk(Files::WriteAtomic(dir / "outside", {7})));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> plant;  // at the lock file's path
+        bool fileServes;                                // the lock file itself takes the lock
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, false},
+        {"a link to a file", [&](const std::string& p) { fs::create_symlink(dir / "outside", p); }, false},
+        {"a link to nothing", [&](const std::string& p) { fs::create_symlink(dir / "nothing", p); }, false},
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+        // Another user's file (root opens it for writing anyway; others read-only).
+        {"a file that may not be written", [](const std::string& p) {
+             std::ofstream(p) << "1\n";
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = dir / (std::string("data-") + c.what);
+        fs::create_directory(folder);
+        const std::string lockFile = folder + "/" + FolderLock::kFileName;
+        c.plant(lockFile);
+        const fs::file_status before = fs::symlink_status(lockFile);
+        IoResult<FolderLock> first = FolderLock::Acquire(folder);
+        ASSERT_TRUE(IoOk(first)) << c.what;
+        EXPECT_EQ(first->LockFileProblem().empty(), c.fileServes) << c.what << ": " << first->LockFileProblem();
+        EXPECT_EQ(FolderLock::Acquire(folder).kind(), IoErrorKind::Busy) << c.what;
+        EXPECT_EQ(fs::symlink_status(lockFile).type(), before.type()) << c.what;
+    }
+    EXPECT_EQ(*Files::ReadAll(dir / "outside"), Files::Bytes{7});
+    // A folder that cannot be made is no folder to lock.
+    EXPECT_FALSE(FolderLock::Acquire(dir / "outside/data"));
 }
 
 TEST(ServiceClients, DesktopClientsWriteJsonLines) {

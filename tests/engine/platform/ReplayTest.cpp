@@ -142,6 +142,41 @@ TEST(ReplayFile, WellSealedNonsenseIsRefusedForWhatItIs) {
     for (const Case& c : cases) EXPECT_NE(Refusal(c.bytes).find(c.says), std::string::npos) << c.what << ": " << Refusal(c.bytes);
 }
 
+// A refusal names the byte where the bad value begins. A session of one
+// frame and one event lays out as: "HMRP" 0-3, version 4, option count 5,
+// file count 6, frames 7, event count 8, the event's frame step 9, its kind
+// 10 and its payload from 11.
+TEST(ReplayFile, ARefusalNamesTheByteWhereTheBadValueBegins) {
+    const auto oneEvent = [](EventKind kind, std::uint8_t code, float x, std::initializer_list<std::pair<size_t, std::uint8_t>> patch) {
+        Replay r;
+        r.frames = 1;
+        r.events = {{0, kind, code, false, {x, 1.0f}}};
+        std::vector<std::uint8_t> body = Body(r);
+        for (const auto& [at, value] : patch) body[at] = value;
+        return Resealed(body);
+    };
+    std::vector<std::uint8_t> newer = Body(Replay{});
+    newer[4] = 2;
+    std::vector<std::uint8_t> options = Body(Replay{});
+    options[5] = kMaxArgs + 1;
+    std::vector<std::uint8_t> trailing = Body(Replay{});
+    trailing.push_back(0);
+    const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+        {{'R', 'I', 'F', 'F', 1, 0, 0, 0, 0, 0}, "byte 0: not a Harrowmere replay"},
+        {Resealed(newer), "byte 4: replay version 2"},
+        {Resealed(options), "byte 5: 65 options"},
+        {Resealed(trailing), "byte 10: more bytes"},
+        {oneEvent(EventKind::Command, 1, 0.0f, {{7, 0}, {9, 1}}), "byte 9: an event after the session's last frame"},
+        {oneEvent(EventKind::Command, 1, 0.0f, {{10, 9}}), "byte 10: an event of unknown kind"},
+        {oneEvent(EventKind::Command, 0, 0.0f, {}), "byte 11: command 0"},
+        {oneEvent(EventKind::Key, 0, 0.0f, {{12, 2}}), "byte 12: a flag"},
+        {oneEvent(EventKind::FrameTime, 0, -1.0f, {}), "byte 11: a frame time"},
+        {oneEvent(EventKind::Pointer, 0, std::nanf(""), {}), "byte 11: a pointer position"},
+        {oneEvent(EventKind::Axis, static_cast<std::uint8_t>(Axis::Count), 0.0f, {}), "byte 11: an axis the engine"},
+    };
+    for (const auto& [bytes, says] : cases) EXPECT_NE(Refusal(bytes).find(says), std::string::npos) << Refusal(bytes);
+}
+
 namespace {
 
 // What a frame saw: the pointer, one key, the stick, the clock, and the pauses.

@@ -1,5 +1,7 @@
+#include "game/run/RunState.h"
 #include "CombatScene.h"
 
+#include "engine/core/ClassState.h"
 #include "kit/feedback/Haptic.h"
 #include "support/DataFolder.h"
 
@@ -84,18 +86,7 @@ void CombatScene::SetUp() {
 
 void CombatScene::TearDown() {
     using namespace Oskvane::GameKit;
-    LevelController::ResetForTests();
-    LevelControllerBase::ResetForTests();
-    GameController::ResetForTests();
-    SaveLoad::ResetForTests();
-    GameUI::ResetForTests();
-    Soldier::ResetForTests();
-    Zombie::ResetForTests();
-    Projectile::ResetForTests();
-    EffectSpawner::ResetForTests();
-    DataBase::ResetForTests();
-    Haptic::ResetForTests();
-    Utils::Helpers::ResetForTests();
+    engine::ResetClassState();
     Physics::ResetLayerCollisions();
     Input::Reset();
     for (const char* path : {"Effects/TestShot", "Effects/TestHit", "Effects/TestDeath", "GrayMaterial"})
@@ -109,6 +100,8 @@ void CombatScene::LoadProgress(int levelIndex, int damageLevel) {
     SaveLoad::Init();
     GameController::ResetForTests();
     GameController::Init();
+    // The scene plays the level of that index, as a level load would plan it.
+    world.GetSystem<Harrowmere::RunState>().SetPlan(Harrowmere::LevelPlan::For(levelIndex));
 }
 
 void CombatScene::RegisterTemplates() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -45,10 +47,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     static void Reset() {
-        LevelController::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
+        engine::ResetClassState();
     }
     StageDriver& MakeController() {
         StageDriver& c = world.CreateGameObject("LevelController").AddComponent<StageDriver>();

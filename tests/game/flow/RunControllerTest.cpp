@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunState.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -67,19 +69,7 @@ protected:
         LevelController::onStageChanged.Add(this, [this](bool fight) { stageEvents.push_back(fight); });
     }
     void TearDown() override {
-        LevelController::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        GameUI::ResetForTests();
-        Soldier::ResetForTests();
-        Zombie::ResetForTests();
-        Barrier::ResetForTests();
-        Inventory::ResetForTests();
-        DataBase::ResetForTests();
-        EffectSpawner::ResetForTests();
-        Haptic::ResetForTests();
-        Utils::Helpers::ResetForTests();
+        engine::ResetClassState();
         Input::Reset();
         Resources::Unregister("Soldiers/Soldier_1");
     }

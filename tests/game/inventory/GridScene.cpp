@@ -1,8 +1,10 @@
+#include "game/run/RunState.h"
 #include "GridScene.h"
 
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
@@ -77,18 +79,7 @@ void GridScene::TearDown() {
 // Every static back to a new process's state.
 void GridScene::ResetStatics() {
     using namespace Oskvane::GameKit;
-    Inventory::ResetForTests();
-    InventoryDisplay::ResetForTests();
-    LevelController::ResetForTests();
-    LevelControllerBase::ResetForTests();
-    GameController::ResetForTests();
-    SaveLoad::ResetForTests();
-    GameUI::ResetForTests();
-    Soldier::ResetForTests();
-    EffectSpawner::ResetForTests();
-    DataBase::ResetForTests();
-    Haptic::ResetForTests();
-    Utils::Helpers::ResetForTests();
+    engine::ResetClassState();
     Physics::ResetLayerCollisions();
     Input::Reset();
     engine::android::SetBridge(nullptr);

@@ -1,6 +1,8 @@
+#include "game/run/RunState.h"
 #include "LevelScene.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/ClassState.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
@@ -124,17 +126,7 @@ void LevelScene::TearDown() {
 
 void LevelScene::Reset() {
     using namespace Oskvane::GameKit;
-    LevelController::ResetForTests();
-    LevelControllerBase::ResetForTests();
-    GameController::ResetForTests();
-    SaveLoad::ResetForTests();
-    Soldier::ResetForTests();
-    Zombie::ResetForTests();
-    Barrier::ResetForTests();
-    EffectSpawner::ResetForTests();
-    DataBase::ResetForTests();
-    Haptic::ResetForTests();
-    Utils::Helpers::ResetForTests();
+    engine::ResetClassState();
     for (const char* path : {"Effects/TestDebris", "GrayMaterial"}) Resources::Unregister(path);
 }
 

@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "game/run/RunState.h"
 #include "engine/core/Camera.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Lighting.h"
@@ -51,11 +53,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        Harrowmere::LevelController::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        Harrowmere::Soldier::ResetForTests();
+        engine::ResetClassState();
         RenderSettings::Reset();
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/android/EmulatedAndroid.h"
@@ -60,12 +61,7 @@ protected:
         folder.Forget();
     }
     static void Reset() {
-        GameController::ResetForTests();
-        SaveLoad::ResetForTests();
-        GameUI::ResetForTests();
-        NotificationManager::ResetForTests();
-        PassiveIncome::ResetForTests();
-        Haptic::ResetForTests();
+        engine::ResetClassState();
     }
 
     // A start of the game `away` after the previous one, at an income level.

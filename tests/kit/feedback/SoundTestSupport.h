@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
 #include "kit/feedback/Haptic.h"
@@ -34,10 +35,7 @@ protected:
     }
     static void Reset() {
         using namespace Oskvane::GameKit;
-        SaveLoad::ResetForTests();
-        Settings::ResetForTests();
-        Haptic::ResetForTests();
-        Utils::Helpers::ResetForTests();
+        engine::ResetClassState();
         engine::Resources::Unregister("Mixer");
         engine::AudioListener::ResetForTests();
     }

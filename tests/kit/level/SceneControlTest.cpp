@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -124,9 +125,7 @@ protected:
         LevelControllerBase::ResetForTests();
     }
     void TearDown() override {
-        GameController::ResetForTests();
-        LevelControllerBase::ResetForTests();
-        SaveLoad::ResetForTests();
+        engine::ResetClassState();
         engine::Platform::SetPersistentDataPath("");
         std::filesystem::remove_all(dir);
     }

@@ -648,3 +648,64 @@ TEST_F(SaveLoadTest, PauseFocusLossSceneChangeAndQuitMakeTheSavesDurable) {
     }
     SaveDisk::SetFaultForTests(nullptr);
 }
+
+// A save that is a link: one whose target is missing (a drive not mounted) is
+// not a first start, so the link is left alone and nothing is written; one to
+// a file elsewhere is the player's choice of place, read and written through
+// (the file there is replaced whole, the link stays).
+TEST_F(SaveLoadTest, ASaveThatIsALinkIsWrittenThroughOrLeftAloneWhenItLeadsNowhere) {
+    struct Case {
+        const char* name;
+        bool targetExists;
+    };
+    for (const Case c : {Case{"a link to a missing file", false}, Case{"a link to a file elsewhere", true}}) {
+        SCOPED_TRACE(c.name);
+        SaveLoad::ResetForTests();
+        fs::remove_all(root_ + "/elsewhere");
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = SaveLoad::ProgressPath(), target = root_ + "/elsewhere/progress.dat";
+        fs::create_directories(root_ + "/elsewhere");
+        if (c.targetExists) fs::rename(path, target);
+        fs::remove(path);
+        fs::create_symlink(target, path);
+        SaveLoad::ResetForTests();
+        engine::LogCapture log;
+        SaveLoad::Init();
+        if (c.targetExists) {
+            ExpectStoredProgress(SaveLoad::ProgressData());
+        } else {
+            ExpectDefaults(SaveLoad::ProgressData());
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_NE(log.Lines()[0].text.find("symbolic link to a file that does not exist"), std::string::npos);
+        }
+        ExpectStoredInventory(SaveLoad::InventoryData());
+        SaveLoad::SaveProgress(ProgressData(8, 5, 3, 2, kNow, false));
+        SaveLoad::Flush();
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        EXPECT_EQ(SaveLoad::SavesFailing(), !c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(ReadFile(target), SaveFormat::Encode(ProgressData(8, 5, 3, 2, kNow, false)));
+            EXPECT_EQ(SaveLoad::SaveErrors(), 0);
+        }
+    }
+}
+
+// The screens warn while saves fail and stop once one gets through again.
+TEST_F(SaveLoadTest, SavesFailingHoldsFromAFailedWriteUntilTheNextOneWorks) {
+    WriteStoredRecords();
+    EXPECT_FALSE(SaveLoad::SavesFailing());
+    {
+        const InjectedFault fault(SaveDisk::Op::Write, SaveLoad::ProgressPath());
+        SaveLoad::SaveProgress(Stored());
+        SaveLoad::Flush();
+        EXPECT_TRUE(SaveLoad::SavesFailing());
+        SaveLoad::SaveSettings(SettingsData());  // another file's success does not end it
+        SaveLoad::Flush();
+        EXPECT_TRUE(SaveLoad::SavesFailing());
+    }
+    SaveLoad::SaveProgress(Stored());
+    SaveLoad::Flush();
+    EXPECT_FALSE(SaveLoad::SavesFailing());
+}

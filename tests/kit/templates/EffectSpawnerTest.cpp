@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "kit/templates/DataBase.h"
@@ -31,9 +32,7 @@ class EffectSpawnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Resources::Clear();
-        DataBase::ResetForTests();
-        EffectSpawner::ResetForTests();
-        LevelControllerBase::ResetForTests();
+        engine::ResetClassState();
         gDestroyed.clear();
         RegisterEffect("Spark", 0.0f, false);
         RegisterEffect("Puff", 1.0f, false);

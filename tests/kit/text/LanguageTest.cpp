@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -188,9 +189,7 @@ protected:
     }
     void TearDown() override {
         world.Quit();
-        LanguageManager::ResetForTests();
-        Settings::ResetForTests();
-        SaveLoad::ResetForTests();
+        engine::ResetClassState();
         engine::Resources::Unregister("languages");
         engine::Platform::SetPersistentDataPath("");
         std::filesystem::remove_all(dir);
