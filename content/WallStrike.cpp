@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/combat/Soldier.h"
+#include "game/level/Wall.h"
 
 namespace Harrowmere::Content {
 
@@ -21,14 +22,21 @@ void WallStrike::LateUpdate() {
     left_ = std::max(left_ - engine::Time::deltaTime(), 0.0f);
     engine::MeshRenderer* r = body.Get();
     if (!r) return;
-    // Pulsing, so a glance catches it; the wall's own emission back at the end.
-    const float share = left_ / duration;
-    const float pulse = 0.6f + 0.4f * std::abs(std::sin(left_ * 18.0f));
+    // Pulsing towards red, so a glance catches it; an added glow alone
+    // barely shows on a yellow or orange wall. Back to the wall's own
+    // colour (its gradient at its hit points) at the end.
+    const Wall* wall = GetComponent<Wall>();
+    const engine::Color own = !wall                ? r->material().color()
+                              : wall->Invincible() ? Wall::InvincibleColor
+                                                   : wall->colorGradient.Evaluate(wall->HP() / Wall::MaxHP);
+    const float pulse = 0.7f + 0.3f * std::abs(std::sin(left_ * 18.0f));
+    const float k = left_ / duration * pulse;
+    const auto mix = [k](const engine::Color& a, const engine::Color& b) {
+        return engine::Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1.0f};
+    };
     engine::Material& m = r->material();
-    const engine::Color c = m.color();
-    const engine::Color own{c.r * 0.15f, c.g * 0.15f, c.b * 0.15f, 1.0f};
-    const float k = share * pulse;
-    m.SetColor("_EmissionColor", {own.r + (glow.r - own.r) * k, own.g + (glow.g - own.g) * k, own.b + (glow.b - own.b) * k, 1.0f});
+    m.SetColor("_Color", mix(own, glow));
+    m.SetColor("_EmissionColor", mix({own.r * 0.15f, own.g * 0.15f, own.b * 0.15f, 1.0f}, {glow.r * 0.5f, glow.g * 0.5f, glow.b * 0.5f, 1.0f}));
 }
 
 }  // namespace Harrowmere::Content

@@ -197,11 +197,12 @@ TEST_F(CombatContent, ASoldierKilledByAWallMarksThatWallAndDiesLoudly) {
     for (int f = 0; f < 240 && member && !member->Dead(); ++f) Frames(1);
     ASSERT_TRUE(!member || member->Dead()) << "the recruit passed the wall";
     EXPECT_TRUE(strike->Marking());
-    const Color glow = strike->body->drawnMaterial().GetColor("_EmissionColor");
-    EXPECT_GT(glow.r, 0.4f);
-    EXPECT_GT(glow.r, 3.0f * glow.g);
-    for (const Wall* w : row.GetComponentsInChildren<Wall>())
+    const Color shown = strike->body->drawnMaterial().color();
+    EXPECT_GT(shown.r, 0.6f);
+    EXPECT_GT(shown.r, 2.5f * shown.g) << "the wall's own pale colour";
+    for (const Wall* w : row.GetComponentsInChildren<Wall>()) {
         if (w != killer) EXPECT_FALSE(w->GetComponent<WallStrike>()->Marking());
+    }
 
     int chunks = 0, sounds = 0;
     for (const Oskvane::GameKit::Effect* e : world.FindObjectsOfType<Oskvane::GameKit::Effect>()) {
@@ -214,4 +215,5 @@ TEST_F(CombatContent, ASoldierKilledByAWallMarksThatWallAndDiesLoudly) {
     EXPECT_GE(sounds, 1);
     Frames(static_cast<int>(strike->duration / kDt) + 2);
     EXPECT_FALSE(strike->Marking());
+    EXPECT_EQ(strike->body->drawnMaterial().color(), killer->colorGradient.Evaluate(killer->HP() / Wall::MaxHP));
 }
