@@ -201,7 +201,9 @@ TEST_F(CombatContent, ASoldierKilledByAWallMarksThatWallAndDiesLoudly) {
     EXPECT_GT(shown.r, 0.6f);
     EXPECT_GT(shown.r, 2.5f * shown.g) << "the wall's own pale colour";
     for (const Wall* w : row.GetComponentsInChildren<Wall>()) {
-        if (w != killer) EXPECT_FALSE(w->GetComponent<WallStrike>()->Marking());
+        if (w != killer) {
+            EXPECT_FALSE(w->GetComponent<WallStrike>()->Marking());
+        }
     }
 
     int chunks = 0, sounds = 0;
