@@ -39,7 +39,7 @@ constexpr std::array kControls{
 };
 constexpr std::array kTexts{Texts::kCoins,      Texts::kLevelNumber, Texts::kRunLevel,
                             Texts::kLevelCompleted, Texts::kFragsTitle, Texts::kFragsCoins,
-                            Texts::kBlocksCoins, Texts::kTotalCoins,  Texts::kLanguageName,
+                            Texts::kBlocksCoins, Texts::kRewardCoins, Texts::kTotalCoins, Texts::kLanguageName,
                             Texts::kSaveWarning};
 constexpr std::array kEffects{"MergeEffect", "BuyEffect"};
 

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PassiveIncome.h"
+#include "game/ui/TextKeys.h"
 
 namespace Harrowmere::Content {
 
@@ -37,7 +38,8 @@ PassiveIncome& BuildIncomeWindow(World& world, Transform& canvas) {
     Interface::LocalisedLabel(world, titleBox.transform(), "Text", 80, Labels::IncomeTitle, true).SetColor(kTitle);
 
     ui::RectTransform& infoBox = Interface::Element(world, panel.transform(), "Info", {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 300.0f});
-    ui::Text& info = Interface::Label(world, infoBox.transform(), "Text", 64);
+    // The screens fill its figures (the coins, the hours) when the offer is made.
+    ui::Text& info = Interface::LocalisedLabel(world, infoBox.transform(), "Text", 64, TextKeys::IncomeOffer, false);
 
     ui::Button& collect = Interface::TextButton(world, panel.transform(), Controls::kCollect, {0.5f, 0.0f}, {0.0f, 50.0f},
                                                 kButtonSize, kCollect);

@@ -1,14 +1,19 @@
 #pragma once
 // The language table: content/languages.csv, embedded at build time and
-// registered as the text resource "languages". The keys below are the
-// labels the screens show through StringRead; the screens' own formatted
-// texts ("LEVEL {0}", "POWER LV.{0}" ...) are not in the table. Texts are
-// in natural case: labels shown in capitals set StringRead's caseType to
-// Upper, so each language's own case rules apply.
+// registered as the text resource "languages". The keys below are every
+// row: the labels the screens show through StringRead, the texts the game
+// composes with figures (game/ui/TextKeys.h, placeholders "{0}", "{1}"),
+// and the decimal mark. Plain labels are in natural case and those shown
+// in capitals set StringRead's caseType to Upper, so each language's own
+// case rules apply; composed texts are written as shown ("LEVEL {0}",
+// "{0}xFRAGS", where upper-casing would change the x).
 #include <array>
 #include <string>
 #include <vector>
 #include <string_view>
+
+#include "game/ui/TextKeys.h"
+#include "kit/text/LanguageManager.h"
 
 namespace Harrowmere::Content {
 
@@ -45,14 +50,21 @@ inline constexpr std::string_view Language = "language";
 inline constexpr std::string_view FullScreen = "full_screen";
 inline constexpr std::string_view Quit = "quit";
 inline constexpr std::string_view SaveFailed = "save_failed";    // the banner while saves fail
-inline constexpr std::string_view BossLevel = "boss_level";      // start screen on a boss level
+inline constexpr std::string_view BossLevel = "boss_level";                  // start screen on a boss level
+inline constexpr std::string_view EndReward = "end_reward";                  // the win reward's row
+inline constexpr std::string_view EndWallsCollected = "end_walls_collected"; // under the walls' row
+inline constexpr std::string_view DecimalMark = Oskvane::GameKit::LanguageManager::DecimalMarkKey;
 
-inline constexpr std::array<std::string_view, 26> All = {
+// The plain labels, then the composed texts.
+inline constexpr std::array<std::string_view, 40> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
     PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
-    SaveFailed,  BossLevel};
+    SaveFailed,  BossLevel,     EndReward,     EndWallsCollected, DecimalMark,
+    TextKeys::Level, TextKeys::PowerLevel, TextKeys::IncomeLevel, TextKeys::PowerInfo, TextKeys::IncomeRate,
+    TextKeys::IncomeWhen, TextKeys::Frags, TextKeys::LevelCompleted, TextKeys::IncomeOffer, TextKeys::ReminderTitle,
+    TextKeys::ReminderBody};
 }  // namespace Labels
 
 }  // namespace Harrowmere::Content

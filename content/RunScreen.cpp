@@ -44,11 +44,13 @@ public:
 };
 
 // The hand swinging over a caption: the run's and the first level's hint.
+// The caption has room for two lines: in most languages it takes them.
 GameObject& Hint(World& world, Transform& parent, const char* name, float y, std::string_view caption) {
-    ui::RectTransform& hint = I::Element(world, parent, name, {0.5f, 0.0f}, {0.0f, y}, {900.0f, 330.0f});
-    ui::RectTransform& text = I::Element(world, hint.transform(), "Caption", {0.5f, 0.0f}, {0.0f, 0.0f}, {900.0f, 110.0f});
+    constexpr float kCaption = 130.0f;
+    ui::RectTransform& hint = I::Element(world, parent, name, {0.5f, 0.0f}, {0.0f, y}, {900.0f, kCaption + 220.0f});
+    ui::RectTransform& text = I::Element(world, hint.transform(), "Caption", {0.5f, 0.0f}, {0.0f, 0.0f}, {900.0f, kCaption});
     I::LocalisedLabel(world, text.transform(), "Text", Look::kButton, caption, true);
-    ui::RectTransform& swing = I::Element(world, hint.transform(), "Swing", {0.5f, 0.0f}, {0.0f, 110.0f}, {200.0f, 200.0f});
+    ui::RectTransform& swing = I::Element(world, hint.transform(), "Swing", {0.5f, 0.0f}, {0.0f, kCaption}, {200.0f, 200.0f});
     ui::RectTransform& hand = I::Element(world, swing.transform(), "Hand", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f});
     I::Picture(hand, UiArt::kHand, {1.0f, 1.0f, 1.0f, 1.0f});
     hand.gameObject().AddComponent<Drumlisk::HandTween>();

@@ -6,7 +6,8 @@
 // start screen (level label, switches, menu button, the shop's three
 // buttons with price, level and availability marker, the play button or,
 // on the first level, the hint; the tutorial), the end screen (won: the level completed,
-// frags, zombie and wall coins and the total, next; lost: restart), the coin
+// frags, zombie coins and the win reward, their total, and apart the wall
+// coins already paid on the way, next; lost: restart), the coin
 // counter, the passive-income window, the pause menu and the keys' focus
 // frame, in that order from the bottom; the tutorial lies over the start
 // screen as part of it. GameUI, ScreenKeys and
@@ -63,6 +64,8 @@ inline constexpr const char* kLevelCompleted = "LevelCompleted";
 inline constexpr const char* kFragsTitle = "FragsTitle";
 inline constexpr const char* kFragsCoins = "FragsCoins";
 inline constexpr const char* kBlocksCoins = "BlocksCoins";
+inline constexpr const char* kBlocksNote = "BlocksNote";  // the walls' coins were paid on the way
+inline constexpr const char* kRewardCoins = "RewardCoins";
 inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kLanguageName = "LanguageName";
 // The banner shown while the progress is not reaching the disk.

@@ -14,8 +14,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/ColorLookUp.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/PauseMenu.h"
+#include "game/ui/TextKeys.h"
 
 namespace Harrowmere::Content::ScreenParts {
 
@@ -24,41 +26,79 @@ namespace I = Interface;
 
 namespace {
 
-constexpr Vector2 kShopButton{320.0f, 250.0f};
+// Taller than the play button is wide a third: the caption, two lines of
+// what the level gives, and the price; its top stays under the grid.
+constexpr Vector2 kShopButton{320.0f, 320.0f};
 constexpr float kShopGap = 25.0f;
 constexpr float kShopY = 300.0f;  // the row's bottom: above the play button, below the grid
 constexpr float kMarkerSize = 72.0f;
+constexpr float kLineWidth = 300.0f;  // the button's texts, inside its rounded corners
+constexpr int kInfo = 36;             // the small print's floor
 
 struct ShopButton {
     ui::Button* button;
     ui::Text* caption;
     ui::Text* price;
+    ui::Text* info;  // what the level gives
+    ui::Text* when;  // and when it pays
     GameObject* marker;
 };
 
-// A shop button: its caption over a coin and the price, and in its corner
-// the marker, a red dot with a white "!", shown while it can be bought.
-// The caption is the table's word `key`, or with none a text the screens write.
-ShopButton Shop(World& world, Transform& parent, const char* name, float x, const Color& color, std::string_view key = {}) {
+// The graphic dims with the button's disabled tint, keeping its hue.
+void DimWith(ui::Graphic& graphic, ui::Button& button) {
+    ColorLookUp& look = graphic.gameObject().AddComponent<ColorLookUp>();
+    look.lookButton = &button;
+    look.targetGraphic = &graphic;
+}
+
+// A small line of the button, filled by the screens from the table's `key`.
+ui::Text& InfoLine(World& world, Transform& button, const char* name, float top, std::string_view key) {
+    ui::RectTransform& box = I::Element(world, button, name, {0.5f, 1.0f}, {0.0f, top}, {kLineWidth, 48.0f});
+    return I::LocalisedLabel(world, box.transform(), "Text", kInfo, key, false);
+}
+
+// A shop button: its caption over what the level gives, a coin and the
+// price, and in its corner the marker, a red dot with a white "!", shown
+// while it can be bought. Its labels and coin grey while it cannot. The
+// caption is the table's word or text `key`; `info` and `when` the keys of
+// the lines under it, none for none.
+ShopButton Shop(World& world, Transform& parent, const char* name, float x, const Color& color, std::string_view key,
+                std::string_view info = {}, std::string_view when = {}) {
     ui::Button& button = I::TextButton(world, parent, name, {0.5f, 0.0f}, {x, kShopY}, kShopButton, color);
     Transform& t = button.transform();
-    ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 100.0f});
-    ui::Text& caption = key.empty() ? I::Label(world, top.transform(), "Text", Look::kCaption)
-                                    : I::LocalisedLabel(world, top.transform(), "Text", Look::kCaption, key, true);
+    ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -14.0f}, {kLineWidth, 60.0f});
+    ShopButton made{&button, &I::LocalisedLabel(world, top.transform(), "Text", Look::kCaption, key, true), nullptr,
+                    nullptr, nullptr, nullptr};
+    if (!info.empty()) made.info = &InfoLine(world, t, "Info", -80.0f, info);
+    if (!when.empty()) made.when = &InfoLine(world, t, "When", -126.0f, when);
     ui::RectTransform& coin = I::Element(world, t, "Coin", {0.5f, 0.0f}, {-95.0f, 55.0f}, {70.0f, 70.0f});
-    I::Picture(coin, UiArt::kCoin, Look::kGold);
+    ui::Image& coinPicture = I::Picture(coin, UiArt::kCoin, Look::kGold);
     ui::RectTransform& priceBox = I::Element(world, t, "Price", {0.5f, 0.0f}, {35.0f, 45.0f}, {190.0f, 90.0f});
-    ui::Text& price = I::Label(world, priceBox.transform(), "Text", Look::kButton);
+    made.price = &I::Label(world, priceBox.transform(), "Text", Look::kButton);
+    for (ui::Graphic* g : {static_cast<ui::Graphic*>(made.caption), static_cast<ui::Graphic*>(made.price),
+                           static_cast<ui::Graphic*>(made.info), static_cast<ui::Graphic*>(made.when),
+                           static_cast<ui::Graphic*>(&coinPicture)})
+        if (g) DimWith(*g, button);
     ui::RectTransform& marker = I::Element(world, t, "Marker", {1.0f, 1.0f}, {18.0f, 18.0f}, {kMarkerSize, kMarkerSize});
     I::Picture(marker, UiArt::kDisc, Look::kMarker);
     I::Label(world, marker.transform(), "Mark", 50).SetText("!");
-    return {&button, &caption, &price, &marker.gameObject()};
+    made.marker = &marker.gameObject();
+    return made;
 }
 
 template <void (GameUI::*Op)()>
 void Wire(ui::Button& button, GameUI& ui) {
     button.onClick.AddListener([h = Handle<GameUI>(&ui)] {
         if (h) (h.Get()->*Op)();
+    });
+}
+
+// A shop button: its purchase, and the answer to a press while it cannot buy.
+template <void (GameUI::*Op)()>
+void WireShop(ui::Button& button, GameUI& ui) {
+    Wire<Op>(button, ui);
+    button.onRefused.AddListener([h = Handle<GameUI>(&ui), b = Handle<ui::Button>(&button)] {
+        if (h && b) h->Refuse(*b);
     });
 }
 
@@ -101,29 +141,35 @@ void BuildStartScreen(const Canvas& c) {
     TopRow(c, s);
 
     // On the first level the game rig shows the first walls' numbers here.
-    I::Backing(c.world, s, {0.5f, 1.0f}, {0.0f, -215.0f}, {740.0f, 130.0f}, Look::kBanner);
-    ui::RectTransform& level = I::Element(c.world, s, "Level", {0.5f, 1.0f}, {0.0f, -215.0f}, {700.0f, 130.0f});
-    c.ui.levelNumber = &I::Label(c.world, level.transform(), ScreenTexts::kLevelNumber, Look::kTitle);
+    I::Backing(c.world, s, {0.5f, 1.0f}, {0.0f, -215.0f}, {940.0f, 130.0f}, Look::kBanner);
+    ui::RectTransform& level = I::Element(c.world, s, "Level", {0.5f, 1.0f}, {0.0f, -215.0f}, {900.0f, 130.0f});
+    c.ui.levelNumber = &I::LocalisedLabel(c.world, level.transform(), ScreenTexts::kLevelNumber, Look::kTitle,
+                                          TextKeys::Level, false);
     BuildBossMark(c.world, s);
 
     const float x = kShopButton.x + kShopGap;
     const ShopButton soldier = Shop(c.world, s, Controls::kSoldier, -x, Look::kSoldier, Labels::Soldier);
-    const ShopButton upgrade = Shop(c.world, s, Controls::kUpgrade, 0.0f, Look::kPower);
-    const ShopButton income = Shop(c.world, s, Controls::kIncome, x, Look::kIncome);
+    const ShopButton upgrade = Shop(c.world, s, Controls::kUpgrade, 0.0f, Look::kPower, TextKeys::PowerLevel,
+                                    TextKeys::PowerInfo);
+    const ShopButton income = Shop(c.world, s, Controls::kIncome, x, Look::kIncome, TextKeys::IncomeLevel,
+                                   TextKeys::IncomeRate, TextKeys::IncomeWhen);
     c.ui.soldierButton = soldier.button;
     c.ui.soldierButtonText = soldier.price;
     c.ui.soldierButtonNotification = soldier.marker;
     c.ui.upgradeButton = upgrade.button;
     c.ui.upgradeLevelText = upgrade.caption;
     c.ui.upgradeButtonText = upgrade.price;
+    c.ui.upgradeInfoText = upgrade.info;
     c.ui.upgradeButtonNotification = upgrade.marker;
     c.ui.incomeButton = income.button;
     c.ui.incomeLevelText = income.caption;
     c.ui.incomeButtonText = income.price;
+    c.ui.incomeInfoText = income.info;
+    c.ui.incomeWhenText = income.when;
     c.ui.incomeButtonNotification = income.marker;
-    Wire<&GameUI::BuySoldier>(*soldier.button, c.ui);
-    Wire<&GameUI::BuyUpgrade>(*upgrade.button, c.ui);
-    Wire<&GameUI::BuyIncome>(*income.button, c.ui);
+    WireShop<&GameUI::BuySoldier>(*soldier.button, c.ui);
+    WireShop<&GameUI::BuyUpgrade>(*upgrade.button, c.ui);
+    WireShop<&GameUI::BuyIncome>(*income.button, c.ui);
 
     ui::Button& play = I::TextButton(c.world, s, Controls::kPlay, {0.5f, 0.0f}, {0.0f, Look::kMainButtonY},
                                      Look::kMainButton, Look::kPlay);

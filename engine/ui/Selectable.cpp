@@ -52,7 +52,10 @@ void Selectable::OnDisable() {
     if (Graphic* g = targetGraphic()) g->SetTint(Color());
 }
 
-void Button::OnPointerClick(PointerEventData& /*e*/) { Submit(); }
+void Button::OnPointerClick(PointerEventData& /*e*/) {
+    if (IsInteractive()) onClick.Invoke();
+    else if (isActiveAndEnabled()) onRefused.Invoke();
+}
 
 void Button::Submit() {
     if (IsInteractive()) onClick.Invoke();

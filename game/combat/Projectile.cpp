@@ -19,18 +19,16 @@ constexpr float kDamagePerLevel = 0.02f;
 constexpr float kPathSkip = 1e-3f;
 }  // namespace
 
-float Projectile::DamageFactor() {
-    return 1.0f + kDamagePerLevel * static_cast<float>(Oskvane::GameKit::GameController::Damage());
-}
+float Projectile::DamageFactor(int damageLevel) { return 1.0f + kDamagePerLevel * static_cast<float>(damageLevel); }
 
 void Projectile::Set(float d) {
-    damage = d * DamageFactor();
+    damage = d * DamageFactor(Oskvane::GameKit::GameController::Damage());
     onFired.Invoke();
 }
 
 void Projectile::Start() {
     // 1. the factor once more: a bullet deals the soldier's damage times f squared
-    damage *= DamageFactor();
+    damage *= DamageFactor(Oskvane::GameKit::GameController::Damage());
     // 2.-3. where it starts and where it flies, x draw before y draw
     engine::Rigidbody* body = rigid.Get();
     oldPos = body ? body->position() : transform().position();

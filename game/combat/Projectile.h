@@ -52,6 +52,11 @@ public:
     float Damage() const { return damage; }
     bool Done() const { return done; }
 
+    // f at a damage upgrade level, and f squared: what a bullet deals per
+    // point of its soldier's damage (the shop shows it).
+    static float DamageFactor(int damageLevel);
+    static float HitFactor(int damageLevel) { return DamageFactor(damageLevel) * DamageFactor(damageLevel); }
+
     // --- engine hooks ----------------------------------------------------------
     void Start() override;
     void FixedUpdate() override;
@@ -65,7 +70,6 @@ public:
     static inline const bool resetRegistered = engine::RegisterClassReset(&ResetForTests);
 
 private:
-    static float DamageFactor();
     void IgnoreSoldiers();
 
     engine::Vector3 oldPos{0.0f};

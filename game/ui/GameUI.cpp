@@ -4,21 +4,29 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/combat/Projectile.h"
 #include "game/flow/LevelController.h"
 #include "game/inventory/Cell.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
+#include "game/ui/PassiveIncome.h"
+#include "game/ui/TextKeys.h"
 #include "game/run/RunState.h"
 #include "game/ui/Tutorial.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/progress/Settings.h"
 #include "kit/templates/EffectSpawner.h"
+#include "kit/text/LanguageManager.h"
+#include "kit/text/Placeholders.h"
+#include "kit/text/StringRead.h"
 
 namespace Harrowmere {
 
 using Oskvane::GameKit::GameController;
 using Oskvane::GameKit::GameStates;
 using Oskvane::GameKit::Haptic;
+using Oskvane::GameKit::LanguageManager;
 using Oskvane::GameKit::Settings;
 
 namespace {
@@ -36,6 +44,14 @@ void SetText(const engine::Handle<engine::ui::Text>& label, std::string text) {
     if (label) label->SetText(std::move(text));
 }
 
+void Compose(const engine::Handle<engine::ui::Text>& label, std::string_view key, std::vector<std::string> figures) {
+    if (label) Oskvane::GameKit::ShowLocalised(*label, key, std::move(figures));
+}
+
+std::string Decimal(double value, int decimals, bool trimZeros) {
+    return Oskvane::GameKit::FormatDecimal(value, decimals, trimZeros, LanguageManager::DecimalMark());
+}
+
 // The button is pressable, and its marker shows, exactly while `can` holds.
 void Offer(const engine::Handle<engine::ui::Button>& button, const engine::Handle<engine::GameObject>& marker, bool can) {
     if (button) button->SetInteractable(can);
@@ -50,14 +66,6 @@ void RunEndHaptic() {
 }
 
 }  // namespace
-
-// --- texts ---------------------------------------------------------------------------
-
-std::string GameUI::LevelLabel(int levelIndex) { return "LEVEL " + std::to_string(levelIndex + 1); }
-std::string GameUI::PowerLabel(int damage) { return "POWER LV." + std::to_string(damage + 1); }
-std::string GameUI::IncomeLabel(int income) { return "INCOME LV." + std::to_string(income + 1); }
-std::string GameUI::FragsLabel(int kills) { return std::to_string(kills) + "xFRAGS"; }
-std::string GameUI::CompletedLabel(int levelIndex) { return "LEVEL " + std::to_string(levelIndex + 1) + " COMPLETED!"; }
 
 // --- lifecycle ---------------------------------------------------------------------------
 
@@ -108,10 +116,14 @@ void GameUI::SetPaused(bool on) {
 }
 
 void GameUI::UpdateShop() {
+    const int damage = GameController::Damage(), income = GameController::Income();
     SetText(soldierButtonText, std::to_string(Inventory::GetSoldierPrice()));
-    SetText(upgradeLevelText, PowerLabel(GameController::Damage()));
+    Compose(upgradeLevelText, TextKeys::PowerLevel, {std::to_string(damage + 1)});
+    Compose(upgradeInfoText, TextKeys::PowerInfo, {Decimal(Projectile::HitFactor(damage), 2, false)});
     SetText(upgradeButtonText, std::to_string(GameController::GetUpgradePrice()));
-    SetText(incomeLevelText, IncomeLabel(GameController::Income()));
+    Compose(incomeLevelText, TextKeys::IncomeLevel, {std::to_string(income + 1)});
+    Compose(incomeInfoText, TextKeys::IncomeRate, {Decimal(PassiveIncome::HourlyCoins(income), 2, true)});
+    Compose(incomeWhenText, TextKeys::IncomeWhen, {std::to_string(PassiveIncome::MinHours)});
     SetText(incomeButtonText, std::to_string(GameController::GetIncomePrice()));
 
     int cell = -1;
@@ -152,7 +164,7 @@ void GameUI::ShowScreens(GameStates state) {
 
 void GameUI::EnterPre() {
     const int level = GameController::LevelIndex();
-    SetText(levelNumber, LevelLabel(level));
+    Compose(levelNumber, TextKeys::Level, {std::to_string(level + 1)});
     const bool shop = level > 0;
     Show(soldierButton, shop);
     Show(upgradeButton, shop);
@@ -169,13 +181,14 @@ void GameUI::EnterGame() {
 
 void GameUI::EnterWon() {
     // The reward and the next index come after this handler.
-    SetText(fragsTitle, FragsLabel(LevelController::KilledZombies()));
+    Compose(fragsTitle, TextKeys::Frags, {std::to_string(LevelController::KilledZombies())});
     SetText(fragsCoins, std::to_string(LevelController::ZombiesScore()));
     SetText(blocksCoins, std::to_string(LevelController::BlocksScore()));
+    SetText(rewardCoins, std::to_string(GameController::WinReward));
     SetText(totalCoins, std::to_string(WinTotal(LevelController::ZombiesScore())));
     RunEndHaptic();
     if (soundContainer) soundContainer->PlaySound("win");
-    SetText(levelCompleted, CompletedLabel(GameController::LevelIndex()));
+    Compose(levelCompleted, TextKeys::LevelCompleted, {std::to_string(GameController::LevelIndex() + 1)});
 }
 
 void GameUI::EnterLost() {
@@ -206,16 +219,28 @@ void GameUI::BuySoldier() {
     std::string name;
     int cost = 0;
     if (Inventory::BuySoldier(cell, name, cost)) SoldierPurchased(cell, name, cost);
+    else if (soldierButton) Refuse(*soldierButton);
 }
 
 void GameUI::BuyUpgrade() {
     Click();
     if (GameController::CoinsSpend(GameController::GetUpgradePrice())) GameController::SetDamage(GameController::Damage() + 1);
+    else if (upgradeButton) Refuse(*upgradeButton);
 }
 
 void GameUI::BuyIncome() {
     Click();
     if (GameController::CoinsSpend(GameController::GetIncomePrice())) GameController::SetIncome(GameController::Income() + 1);
+    else if (incomeButton) Refuse(*incomeButton);
+}
+
+void GameUI::Refuse(engine::ui::Button& button) {
+    engine::Transform& t = button.transform();
+    // A shake still running ends first, so the button never drifts from its place.
+    engine::tween::KillTweensOf(button.gameObject(), true);
+    engine::tween::PunchPosition(t, engine::Vector3(RefuseShake, 0.0f, 0.0f), RefuseTime, 6, 1.0f);
+    if (soundContainer) soundContainer->PlaySound("click", RefusePitch);
+    Haptic::Vibrate(30, 30, Haptic::IosFeedback::Medium);
 }
 
 bool GameUI::SwitchesHeeded() const { return engine::Time::timeSinceLevelLoad() >= SwitchGrace; }

@@ -5,7 +5,14 @@
 // screen (level number, progress bar, steering hint), Won and Lost the end
 // screen with its group. The shop is live only in Pre: each frame the
 // buttons' prices, levels and availability (with their markers) are read
-// anew, and a press buys only what can be paid.
+// anew, and a press buys only what can be paid. Each upgrade shows what its
+// level gives (a bullet's damage factor; the coins an hour away and the
+// hours before they pay), its labels grey while it cannot be paid, and a
+// press on it then is answered with a short shake and a dull click.
+//
+// Every text a player reads goes through the language table: the composed
+// ones (TextKeys.h) through the StringRead on their label, with the
+// figures as its arguments, so they follow a change of language too.
 //
 // The joystick is on while a run lasts, and on the first level (index 0)
 // already in Pre, where its first press starts the run; it is off while the
@@ -58,10 +65,13 @@ public:
     engine::Handle<engine::ui::Button> upgradeButton;
     engine::Handle<engine::ui::Text> upgradeLevelText;
     engine::Handle<engine::ui::Text> upgradeButtonText;
+    engine::Handle<engine::ui::Text> upgradeInfoText;    // the level's damage factor
     engine::Handle<engine::GameObject> upgradeButtonNotification;
     engine::Handle<engine::ui::Button> incomeButton;
     engine::Handle<engine::ui::Text> incomeLevelText;
     engine::Handle<engine::ui::Text> incomeButtonText;
+    engine::Handle<engine::ui::Text> incomeInfoText;     // the level's coins an hour
+    engine::Handle<engine::ui::Text> incomeWhenText;     // after how long away it pays
     engine::Handle<engine::GameObject> incomeButtonNotification;
     engine::Handle<Tutorial> tutorial;
     engine::Handle<engine::ui::Button> playButton;
@@ -80,6 +90,7 @@ public:
     engine::Handle<engine::ui::Text> fragsTitle;
     engine::Handle<engine::ui::Text> fragsCoins;
     engine::Handle<engine::ui::Text> blocksCoins;
+    engine::Handle<engine::ui::Text> rewardCoins;  // the win reward, the total's second term
     engine::Handle<engine::ui::Text> totalCoins;
     // --- authored: sound ---------------------------------------------------------------
     engine::Handle<Oskvane::GameKit::SoundContainer> soundContainer;  // holds "click", "win", "lose", "coin"
@@ -90,12 +101,12 @@ public:
     engine::ui::Image* Progress() const { return progress.Get(); }
     Oskvane::GameKit::SoundContainer* SoundContainer() const { return soundContainer.Get(); }
 
-    // The texts the screens show, exactly as they read.
-    static std::string LevelLabel(int levelIndex);     // "LEVEL " + (index + 1)
-    static std::string PowerLabel(int damage);         // "POWER LV.{0}" with damage + 1
-    static std::string IncomeLabel(int income);        // "INCOME LV.{0}" with income + 1
-    static std::string FragsLabel(int kills);          // "{0}xFRAGS"
-    static std::string CompletedLabel(int levelIndex); // "LEVEL {0} COMPLETED!" with index + 1
+    // A refused press: the button shakes sideways for RefuseTime seconds
+    // and "click" plays at RefusePitch, lower and duller than a purchase's.
+    static constexpr float RefuseTime = 0.35f;
+    static constexpr float RefuseShake = 22.0f;  // canvas units
+    static constexpr float RefusePitch = 0.6f;
+
     // The win screen's total: the zombie coins and the win reward; the wall
     // coins show on their own line and are not part of it.
     static int WinTotal(int zombieCoins) { return zombieCoins + Oskvane::GameKit::GameController::WinReward; }
@@ -109,6 +120,8 @@ public:
     void BuyIncome();
     void VibrationChange();
     void SoundChange();
+    // A press on a shop button that cannot buy now.
+    void Refuse(engine::ui::Button& button);
 
     void Click();
     // "BuyEffect" at the grid's cell `index`; `name` joins the record's

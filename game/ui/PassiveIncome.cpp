@@ -5,23 +5,23 @@
 
 #include "engine/platform/Platform.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/TextKeys.h"
 #include "kit/progress/GameController.h"
 #include "kit/services/Notification.h"
 #include "kit/services/NotificationManager.h"
+#include "kit/text/LanguageManager.h"
+#include "kit/text/Placeholders.h"
+#include "kit/text/StringRead.h"
 
 namespace Harrowmere {
 
 using Oskvane::GameKit::GameController;
+using Oskvane::GameKit::LanguageManager;
 using Oskvane::GameKit::NotificationManager;
 
 namespace {
 
 constexpr long long kTicksPerHour = 3600LL * engine::Platform::kTicksPerSecond;
-
-void ReplaceAll(std::string& text, std::string_view token, const std::string& value) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-        text.replace(at, token.size(), value);
-}
 
 }  // namespace
 
@@ -29,19 +29,27 @@ long long PassiveIncome::WholeHours(Oskvane::GameKit::TimeSpanTicks absent) {
     return absent / kTicksPerHour;  // integer division truncates toward zero
 }
 
+float PassiveIncome::IncomeFactor(int incomeLevel) { return IncomeBonus * static_cast<float>(incomeLevel) + 1.0f; }
+
 int PassiveIncome::OfferCoins(int offerHours, int incomeLevel) {
     // Single precision on purpose: 3 h at level 3 is 86.25 -> 86, and 10 h
     // is 287.5 -> 288 (the even neighbour).
-    const float rate = IncomeBonus * static_cast<float>(incomeLevel) + 1.0f;
-    const float value = rate * (CoinsPerHour * static_cast<float>(offerHours));
+    const float value = IncomeFactor(incomeLevel) * (CoinsPerHour * static_cast<float>(offerHours));
     return static_cast<int>(std::nearbyint(value));  // the default rounding mode: halves to even
 }
 
 std::string PassiveIncome::OfferText(int offerCoins, int offerHours) {
-    std::string text(InfoTemplate);
-    ReplaceAll(text, "&V&", std::to_string(offerCoins));
-    ReplaceAll(text, "&T&", std::to_string(offerHours));
-    return text;
+    const std::string figures[] = {std::to_string(offerCoins), std::to_string(offerHours)};
+    return Oskvane::GameKit::FillPlaceholders(LanguageManager::GetString(TextKeys::IncomeOffer), figures);
+}
+
+void PassiveIncome::OnEnable() { LanguageManager::onReload.Add<&PassiveIncome::LanguageChanged>(this); }
+
+void PassiveIncome::OnDisable() { LanguageManager::onReload.Remove<&PassiveIncome::LanguageChanged>(this); }
+
+void PassiveIncome::LanguageChanged() {
+    // Queued in the old language: queue it again once the next frame runs.
+    notification = false;
 }
 
 void PassiveIncome::Start() {
@@ -56,7 +64,7 @@ void PassiveIncome::Start() {
 
 void PassiveIncome::ShowOffer() {
     coins = OfferCoins(hours, GameController::Income());
-    if (info) info->SetText(OfferText(coins, hours));
+    if (info) Oskvane::GameKit::ShowLocalised(*info, TextKeys::IncomeOffer, {std::to_string(coins), std::to_string(hours)});
     if (window) window->SetActive(true);
 }
 
@@ -69,7 +77,8 @@ void PassiveIncome::SetNotification() {
     notification = true;
     NotificationManager::RemoveNotification(ReminderKey, ReminderId);
     NotificationManager::QueueNotification(Oskvane::GameKit::Notification(
-        ReminderHours * kTicksPerHour, ReminderId, ReminderKey, ReminderTitle, ReminderBody));
+        ReminderHours * kTicksPerHour, ReminderId, ReminderKey, LanguageManager::GetString(TextKeys::ReminderTitle),
+        LanguageManager::GetString(TextKeys::ReminderBody)));
 }
 
 void PassiveIncome::Next() {

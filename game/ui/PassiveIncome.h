@@ -8,7 +8,10 @@
 //
 // It also queues the local reminder "Passive income!" (3 hours after each
 // departure to the background) once per run of the application: at the
-// start-up check, or on the first frame after it.
+// start-up check, or on the first frame after it; a change of language
+// queues it again in the new language. Its texts and the offer's come from
+// the language table (TextKeys.h), the offer through the StringRead on
+// `info` where there is one, so it follows a change of language.
 #include <string>
 #include <string_view>
 
@@ -27,15 +30,11 @@ public:
     static constexpr int MaxHours = 24;
     static constexpr float CoinsPerHour = 25.0f;
     static constexpr float IncomeBonus = 0.05f;  // per income level
-    static constexpr std::string_view InfoTemplate =
-        "YOUR INCOME - <color=#FFA800>&V&</color> COINS FOR &T& HOURS!";
 
     // The reminder.
     static constexpr int ReminderHours = 3;
     static constexpr int ReminderId = 1;
     static constexpr const char* ReminderKey = "passive";
-    static constexpr const char* ReminderTitle = "Passive income!";
-    static constexpr const char* ReminderBody = "Your units have collected some money in your absence!";
 
     // --- authored ------------------------------------------------------------
     engine::Handle<engine::GameObject> window;  // hidden until an offer exists
@@ -44,10 +43,15 @@ public:
     // Whole hours of an absence, truncated toward zero (negative for a clock
     // that went back).
     static long long WholeHours(Oskvane::GameKit::TimeSpanTicks absent);
+    // IncomeBonus × income + 1: the level's share of the base rate.
+    static float IncomeFactor(int incomeLevel);
     // (IncomeBonus × income + 1) × (CoinsPerHour × hours) in single
     // precision, rounded to the nearest integer, halves to even.
     static int OfferCoins(int hours, int incomeLevel);
-    // InfoTemplate with "&V&" = coins and "&T&" = hours.
+    // The coins an hour of absence earns at the level, before rounding (the shop shows it).
+    static float HourlyCoins(int incomeLevel) { return IncomeFactor(incomeLevel) * CoinsPerHour; }
+    // The offer in the current language: "YOUR INCOME - <color=#FFA800>{0}</color>
+    // COINS FOR {1} HOURS!" in English, with the coins and the hours.
     static std::string OfferText(int coins, int hours);
 
     int Hours() const { return hours; }
@@ -61,6 +65,8 @@ public:
     // Queues the reminder, once per run of the application.
     void SetNotification();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -70,6 +76,7 @@ public:
 
 private:
     void ShowOffer();
+    void LanguageChanged();
 
     bool initialized = false;
     int hours = 0;

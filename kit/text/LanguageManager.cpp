@@ -42,6 +42,14 @@ std::string LanguageManager::GetString(std::string_view id) {
     return std::string(id);
 }
 
+std::string LanguageManager::DecimalMark() {
+    if (strings)
+        if (auto row = strings->find(DecimalMarkKey); row != strings->end())
+            if (auto text = row->second.find(Settings::LangCode()); text != row->second.end() && !text->second.empty())
+                return text->second;
+    return ".";
+}
+
 void LanguageManager::SetOverrideLanguage(bool on, std::string key) {
     overrideLanguage = on;
     overrideLanguageKey = std::move(key);

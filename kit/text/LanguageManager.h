@@ -35,6 +35,10 @@ public:
 
     static void Init();
     static std::string GetString(std::string_view id);
+    // The current language's decimal mark: the text of DecimalMarkKey, or
+    // "." where the table has none (silently: it is not a label).
+    static constexpr std::string_view DecimalMarkKey = "decimal_mark";
+    static std::string DecimalMark();
     // True from Init on, even when the file was missing or empty.
     static bool IsLoaded() { return strings.has_value(); }
     // Re-reads the language file; raises onReload unless reading stopped at

@@ -5,7 +5,10 @@
 
 #include <utility>
 
+#include "engine/core/GameObject.h"
+
 #include "kit/text/LanguageManager.h"
+#include "kit/text/Placeholders.h"
 #include "kit/progress/Settings.h"
 
 namespace Oskvane::GameKit {
@@ -44,6 +47,21 @@ void StringRead::Change(std::string newId, std::string newPrefix, std::string ne
     Change(std::move(newId), std::move(newPostfix));
 }
 
+void StringRead::Format(std::string newId, std::vector<std::string> newArguments) {
+    if (newId == id && newArguments == arguments) return;
+    arguments = std::move(newArguments);
+    id = std::move(newId);
+    // Before its start too: a text composed as its screen opens shows in
+    // that very frame, not one frame later.
+    if (textProperty) Refresh();
+    else if (engine::Component* t = target.Get()) t->SetStringProperty("text", Text());
+}
+
+void ShowLocalised(engine::Component& label, std::string_view key, std::vector<std::string> figures) {
+    if (StringRead* read = label.gameObject().GetComponent<StringRead>()) return read->Format(std::string(key), std::move(figures));
+    label.SetStringProperty("text", FillPlaceholders(LanguageManager::GetString(key), figures));
+}
+
 void StringRead::OnEnable() {
     LanguageManager::onReload.Add<&StringRead::Reload>(this);
     Refresh();
@@ -58,15 +76,19 @@ void StringRead::Start() {
 
 void StringRead::OnDisable() { LanguageManager::onReload.Remove<&StringRead::Reload>(this); }
 
+std::string StringRead::Text() const {
+    std::string text = prefix + FillPlaceholders(LanguageManager::GetString(id), arguments) + postfix;
+    // The text is in the game's language, so its rules decide the case
+    // (Turkish i, German ß and the like), not the machine's locale.
+    if (caseType == CaseTypes::Upper) return ToUpperCase(text, Settings::LangCode());
+    if (caseType == CaseTypes::Lower) return ToLowerCase(text, Settings::LangCode());
+    return text;
+}
+
 void StringRead::Refresh() {
     engine::Component* t = textProperty.Get();
     if (!t) return;
-    std::string text = prefix + LanguageManager::GetString(id) + postfix;
-    // The text is in the game's language, so its rules decide the case
-    // (Turkish i, German ß and the like), not the machine's locale.
-    if (caseType == CaseTypes::Upper) text = ToUpperCase(text, Settings::LangCode());
-    else if (caseType == CaseTypes::Lower) text = ToLowerCase(text, Settings::LangCode());
-    if (!t->SetStringProperty("text", text)) textProperty = nullptr;
+    if (!t->SetStringProperty("text", Text())) textProperty = nullptr;
 }
 
 }  // namespace Oskvane::GameKit

@@ -40,6 +40,7 @@ if not os.environ.get("HM_E2E_DISPLAY"):
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(inspect_py)))
 import nrbf_inspect  # noqa: E402
+from game_window import GameWindow  # noqa: E402
 
 failures = []
 
@@ -50,9 +51,8 @@ def check(cond, what):
     return cond
 
 
-class Game:
+class Game(GameWindow):
     def __init__(self, data, status):
-        self.status_path = status
         self.log = open(os.path.join(os.path.dirname(status), "game.log"), "w")
         # The system's audio and D-Bus libraries that SDL's audio drivers load keep
         # state until the process ends (some are unloaded by then, so no
@@ -60,48 +60,7 @@ class Game:
         env = dict(os.environ)
         if "ASAN_OPTIONS" in env:
             env["ASAN_OPTIONS"] += ":detect_leaks=0"
-        self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", status, "--width", str(W),
-                                      "--height", str(H)], stdout=self.log, stderr=subprocess.STDOUT, env=env)
-        self.window = None
-
-    def status(self):
-        try:
-            with open(self.status_path) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return {}
-
-    # Generous: a sanitizer build under Mesa's software renderer draws a few frames a second.
-    def wait(self, what, pred, timeout=180.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if self.proc.poll() is not None:
-                raise RuntimeError(f"the game exited ({self.proc.returncode}) waiting for {what}")
-            s = self.status()
-            if s and pred(s):
-                return s
-            time.sleep(0.05)
-        raise RuntimeError(f"timed out waiting for {what}; last status: {json.dumps(self.status())[:1500]}")
-
-    # --- X input ---------------------------------------------------------------------------
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], check=True, timeout=30)
-
-    def find_window(self):
-        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Harrowmere$"],
-                             capture_output=True, text=True, timeout=60)
-        self.window = out.stdout.split()[0]
-
-    def move(self, at):
-        self.xdo("mousemove", "--window", self.window, round(at[0]), round(at[1]))
-
-    def click(self, at):
-        self.move(at)
-        time.sleep(0.1)
-        self.xdo("mousedown", 1)
-        time.sleep(0.1)
-        self.xdo("mouseup", 1)
+        super().__init__(exe, data, status, (W, H), output=self.log, env=env)
 
     def drag(self, start, end, steps=10):
         self.move(start)
@@ -113,18 +72,6 @@ class Game:
             time.sleep(0.06)
         time.sleep(0.15)
         self.xdo("mouseup", 1)
-
-    def key(self, name):
-        self.xdo("key", "--window", self.window, name)
-
-    def control(self, name, status=None):
-        s = status or self.wait(f"the {name} to show", lambda s: name in s.get("controls", {}))
-        return s["controls"][name]
-
-    def press(self, name):
-        c = self.wait(f"the {name} to take a press",
-                      lambda s: s.get("controls", {}).get(name, {}).get("pressable"))["controls"][name]
-        self.click(c["at"])
 
 
 def cell(s, i):

@@ -75,3 +75,20 @@ TEST(Languages, LabelsTakeTheirLanguagesCapitals) {
     EXPECT_EQ(GameKit::ToUpperCase(table.at("next").at("pt"), "pt"), "PRÓXIMO");
     EXPECT_EQ(table.at("tutorial_window").at("en"), "Two identical soldiers\nmerge into a stronger one!");
 }
+
+// A translation places the English text's figures and colour tags, each
+// as often: a figure left out would vanish from the screen.
+TEST(Languages, EveryTranslationHoldsTheEnglishTextsPlaceholdersAndTags) {
+    const auto table = Table();
+    auto marks = [](const std::string& text) {
+        std::multiset<std::string> found;
+        for (const char* mark : {"{0}", "{1}", "{2}", "</color>"})
+            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) found.insert(mark);
+        for (size_t at = text.find("<color="); at != std::string::npos; at = text.find("<color=", at + 1))
+            found.insert(text.substr(at, text.find('>', at) - at));
+        return found;
+    };
+    for (const auto& [key, texts] : table)
+        for (const char* code : kShipped) EXPECT_EQ(marks(texts.at(code)), marks(texts.at("en"))) << key << " " << code;
+    EXPECT_EQ(marks(table.at("income_offer").at("en")).size(), 4u);
+}

@@ -25,6 +25,10 @@
 #include "game/ui/Tutorial.h"
 #include "kit/input/Joy.h"
 #include "kit/text/LanguageManager.h"
+#include "engine/audio/AudioSource.h"
+#include "kit/progress/Settings.h"
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 using namespace Harrowmere;
@@ -75,6 +79,22 @@ protected:
         const Transform* marker = go ? go->transform().Find("Marker") : nullptr;
         return marker && marker->gameObject().activeInHierarchy();
     }
+
+    // A label of a shop button: "Caption", "Info", "When" or "Price".
+    const ui::Text* ShopLabel(const char* button, const char* part) const {
+        const GameObject* go = world.Find(button);
+        const Transform* t = go ? go->transform().Find(std::string(part) + "/Text") : nullptr;
+        return t ? t->gameObject().GetComponent<ui::Text>() : nullptr;
+    }
+    std::string ShopText(const char* button, const char* part) const {
+        const ui::Text* t = ShopLabel(button, part);
+        return t ? t->text() : "<none>";
+    }
+    float Brightness(const char* button, const char* part) const {
+        const ui::Text* t = ShopLabel(button, part);
+        return t ? t->drawColor().r : -1.0f;
+    }
+    float Bottom(const char* name) const { return Content::FindControl(world, name)->rect.y; }
 
     GameUI* ui = nullptr;
 };
@@ -170,6 +190,71 @@ TEST_F(Screens, TheTutorialIsNotPlayedOnceASoldierWasBought) {
     EXPECT_TRUE(Pressable(controls::kPlay));
 }
 
+TEST_F(Screens, TheUpgradesShowWhatTheirLevelGivesAndWhenIncomePays) {
+    Start(3, 150);
+    EXPECT_EQ(ShopText(controls::kUpgrade, "Info"), "Damage ×1.00");
+    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "25 coins/h");
+    EXPECT_EQ(ShopText(controls::kIncome, "When"), "after 2 h away");
+    Click(controls::kUpgrade);
+    Click(controls::kIncome);  // 50 coins left, the income's 100 not: refused
+    Frames(1);
+    EXPECT_EQ(ShopText(controls::kUpgrade, "Info"), "Damage ×1.04");  // 1.02 squared: the bullet takes it twice
+    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "25 coins/h");
+    GameController::CoinsAdd(400);
+    Click(controls::kIncome);
+    Frames(1);
+    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "26.25 coins/h");
+    GameController::SetDamage(10);
+    GameController::SetIncome(10);
+    Settings::SetLangCode("de");
+    LanguageManager::Reload();
+    Frames(1);
+    EXPECT_EQ(ShopText(controls::kUpgrade, "Info"), "Schaden ×1,44");
+    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "37,5 Münzen/Std.");
+    EXPECT_EQ(ShopText(controls::kIncome, "When"), "ab 2 Std. offline");
+    EXPECT_EQ(ShopText(controls::kUpgrade, "Caption"), "KRAFT LV.11");
+}
+
+TEST_F(Screens, WhatCannotBeBoughtHasGreyLabelsAndAPressOnItShakesAndSoundsDull) {
+    Start(3, 150);
+    Frames(2);
+    // 150 coins: the upgrade (100) can be paid, the soldier (200) not.
+    for (const char* part : {"Caption", "Price"}) {
+        EXPECT_FLOAT_EQ(Brightness(controls::kUpgrade, part), 1.0f) << part;
+        EXPECT_LT(Brightness(controls::kSoldier, part), 0.6f) << part;
+    }
+    EXPECT_LT(Brightness(controls::kIncome, "Info"), 1.0f + 1e-6f);
+
+    Transform& button = world.Find(controls::kSoldier)->transform();
+    const Vector3 rest = button.localPosition();
+    Click(controls::kSoldier);
+    EXPECT_EQ(Inventory::Data().boughtSoldiers, 1);
+    EXPECT_EQ(GameController::Coins(), 150);
+    const AudioSource* sound = ui->SoundContainer()->Source();
+    ASSERT_NE(sound, nullptr);
+    const auto& bank = ui->SoundContainer()->Sounds();
+    const auto click = std::find_if(bank.begin(), bank.end(), [](const SoundContainer::Sound& s) { return s.id == "click"; });
+    ASSERT_NE(click, bank.end());
+    EXPECT_EQ(sound->clip(), click->Clips().front());
+    EXPECT_FLOAT_EQ(sound->pitch(), GameUI::RefusePitch);
+    float widest = 0.0f;
+    for (int i = 0; i < static_cast<int>(GameUI::RefuseTime / kDt) + 2; ++i) {
+        widest = std::max(widest, std::abs(button.localPosition().x - rest.x));
+        EXPECT_EQ(button.localPosition().y, rest.y);
+        Frames(1);
+    }
+    EXPECT_GT(widest, GameUI::RefuseShake * 0.25f);  // sampled after the click's two frames: past its peak
+    EXPECT_EQ(button.localPosition(), rest);  // back where it stood
+
+    // Once it can be paid, the labels come back to white and a press buys.
+    GameController::CoinsAdd(100);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Brightness(controls::kSoldier, "Caption"), 1.0f);
+    Click(controls::kSoldier);
+    EXPECT_EQ(Inventory::Data().boughtSoldiers, 2);
+    EXPECT_FLOAT_EQ(ui->SoundContainer()->Source()->pitch(), 1.0f);
+}
+
 TEST_F(Screens, TheWinScreenShowsFragsZombieAndWallCoinsAndTheirTotalWithTheRewardButNotTheWalls) {
     Start(3, 0);
     Click(controls::kPlay);
@@ -182,6 +267,14 @@ TEST_F(Screens, TheWinScreenShowsFragsZombieAndWallCoinsAndTheirTotalWithTheRewa
     EXPECT_EQ(Text(texts::kFragsCoins), "35");
     EXPECT_EQ(Text(texts::kBlocksCoins), "120");
     EXPECT_EQ(Text(texts::kTotalCoins), "235");
+    // The total is the sum of the rows over it; the walls' row stands apart
+    // under it, marked as paid on the way.
+    EXPECT_EQ(Text(texts::kRewardCoins), "200");
+    EXPECT_GT(Bottom(texts::kFragsCoins), Bottom(texts::kRewardCoins));
+    EXPECT_GT(Bottom(texts::kRewardCoins), Bottom(texts::kTotalCoins));
+    EXPECT_GT(Bottom(texts::kTotalCoins), Bottom(texts::kBlocksCoins));
+    EXPECT_EQ(Text(texts::kBlocksNote), "Already collected on the way");
+    EXPECT_GT(Bottom(texts::kBlocksCoins), Bottom(texts::kBlocksNote));
     EXPECT_EQ(Text(texts::kLevelCompleted), "LEVEL 4 COMPLETED!");
     EXPECT_EQ(Text(texts::kCoins), "200");
     EXPECT_FALSE(Shown(controls::kRestart));

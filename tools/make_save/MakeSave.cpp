@@ -1,12 +1,13 @@
 // make_save DATA_DIR [--level L] [--coins C] [--damage D] [--income I]
-//                    [--grade G | --cell N=G ...]
+//                    [--grade G | --cell N=G ...] [--lang CODE]
 //
 // Writes the saves of a player who has got somewhere: the progress with the
 // given level index, coins and upgrade levels (exit time now, not a first
 // launch), and the grid: nine soldiers of grade G (--grade), or exactly the
 // cells given (--cell, the others empty), or without either the new game's
 // single grade-1 soldier. The grades up to the highest on the grid count as
-// unlocked; the settings keep their defaults. For the runner's figures on a
+// unlocked; the settings keep their defaults, but for the language with
+// --lang (a code of the language table: en, ru, de ...). For the runner's figures on a
 // level that a new save cannot reach, bots that should start strong, and
 // tests that start the executable from a given point. It writes through the
 // game's own save code, so the files are what the game writes.
@@ -28,7 +29,17 @@ struct Wanted {
     std::string dataDir;
     int level = 0, coins = 0, damage = 0, income = 0, grade = 0;
     std::map<int, int> cells;  // --cell: cell -> grade
+    std::string lang;          // --lang, none for the default
 };
+
+// A language code as the table's header spells them: letters and '_', short.
+bool ParseLang(std::string_view s, std::string& out) {
+    if (s.empty() || s.size() > 16) return false;
+    for (const char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')) return false;
+    out = std::string(s);
+    return true;
+}
 
 bool ParseInt(std::string_view s, int lo, int hi, int& out) {
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -72,6 +83,7 @@ bool Parse(int argc, char** argv, Wanted& w) {
         else if (name == "--income") ok = ParseInt(value, 0, 1000000, w.income);
         else if (name == "--grade") ok = ParseInt(value, 1, 9, w.grade);
         else if (name == "--cell") ok = ParseCell(value, w.cells);
+        else if (name == "--lang") ok = ParseLang(value, w.lang);
         if (!ok) return false;
     }
     return argc % 2 == 0 && !(w.grade > 0 && !w.cells.empty());
@@ -84,13 +96,18 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, w)) {
         std::fprintf(stderr,
                      "usage: make_save DATA_DIR [--level L] [--coins C] [--damage D] [--income I]\n"
-                     "                 [--grade 1..9 | --cell N=G ...]\n");
+                     "                 [--grade 1..9 | --cell N=G ...] [--lang CODE]\n");
         return 2;
     }
     engine::Platform::SetPersistentDataPath(w.dataDir);
     SaveLoad::Init();
     SaveLoad::SaveProgress(ProgressData(w.level, w.coins, w.damage, w.income, engine::Platform::LocalNowTicks(), false));
     if (w.grade > 0 || !w.cells.empty()) SaveLoad::SaveInventory(GridOf(w));
+    if (!w.lang.empty()) {
+        SettingsData settings = SaveLoad::SettingsData();
+        settings.SetLangCode(w.lang);
+        SaveLoad::SaveSettings(settings);
+    }
     if (!SaveLoad::Flush() || SaveLoad::SaveErrors() > 0) {
         std::fprintf(stderr, "make_save: the saves did not reach the disk in '%s'\n", w.dataDir.c_str());
         return 1;

@@ -269,8 +269,9 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhileInteractableAndTintTheirGraphic) {
     GameObject& go = uitest::MakeElement(world, canvas->transform(), "Buy", {0, 0}, {100, 100});
     Image& img = go.AddComponent<Image>();
     Button& button = go.AddComponent<Button>();
-    int clicks = 0;
+    int clicks = 0, refused = 0;
     button.onClick.AddListener([&] { ++clicks; });
+    button.onRefused.AddListener([&] { ++refused; });
 
     Down({50, 50});
     Frame();
@@ -287,6 +288,13 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhileInteractableAndTintTheirGraphic) {
     Up({50, 50});
     Frame();
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(refused, 1);  // the press on the disabled button is answered, once
+    button.Submit();        // a key never reaches a disabled control
+    button.SetEnabled(false);
+    Down({50, 50});
+    Up({50, 50});
+    Frame();
+    EXPECT_EQ(refused, 1);  // nor does a click on a switched-off one
 }
 
 TEST_F(EventSystemTest, TogglesFlipOnClickAndReportEveryChange) {

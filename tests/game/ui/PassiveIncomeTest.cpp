@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ClassState.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/android/EmulatedAndroid.h"
@@ -17,7 +18,9 @@
 #include "kit/feedback/SoundContainer.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
+#include "kit/progress/Settings.h"
 #include "kit/services/NotificationManager.h"
+#include "kit/text/LanguageManager.h"
 #include "support/DataFolder.h"
 #include "support/Progress.h"
 
@@ -32,10 +35,19 @@ constexpr std::int64_t kMinute = 60 * Platform::kTicksPerSecond;
 constexpr std::int64_t kHour = 60 * kMinute;
 constexpr std::int64_t kNow = 639'134'496'000'000'000 + 10 * kHour;  // 2026-05-04 10:00 local
 
+// The rows the offer and the reminder read, in English and one more language.
+constexpr const char* kLanguages =
+    "key,en,ru\n"
+    "income_offer,YOUR INCOME - <color=#FFA800>{0}</color> COINS FOR {1} HOURS!,ЗА {1} Ч ВЫ ЗАРАБОТАЛИ <color=#FFA800>{0}</color>!\n"
+    "reminder_title,Passive income!,Пассивный доход!\n"
+    "reminder_body,Your units have collected some money in your absence!,Бойцы собрали монеты!\n";
+
 class IncomeScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
+        Resources::RegisterText("languages", kLanguages);
+        LanguageManager::Init();
         Platform::SetFixedLocalTicks(kNow);
         android::SetBridge(device);
         world.Build([&] {
@@ -56,6 +68,7 @@ protected:
     void TearDown() override {
         world.Quit();
         Reset();
+        Resources::Unregister("languages");
         android::SetBridge(nullptr);
         Platform::SetFixedLocalTicks(0);
         folder.Forget();
@@ -108,7 +121,12 @@ TEST(PassiveIncomeOffer, TwentyFiveCoinsAnHourAndFivePercentMorePerLevelRoundHal
     for (const Case c : {Case{2, 0, 50}, Case{24, 0, 600}, Case{3, 3, 86}, Case{10, 3, 288}, Case{3, 10, 112},
                          Case{7, 10, 262}, Case{2, 1, 52}, Case{24, 20, 1200}})
         EXPECT_EQ(PassiveIncome::OfferCoins(c.hours, c.level), c.coins) << c.hours << " h at level " << c.level;
+}
+
+TEST_F(IncomeScene, TheOfferReadsAsTheTableHasItInTheCurrentLanguage) {
     EXPECT_EQ(PassiveIncome::OfferText(86, 3), "YOUR INCOME - <color=#FFA800>86</color> COINS FOR 3 HOURS!");
+    Settings::SetLangCode("ru");
+    EXPECT_EQ(PassiveIncome::OfferText(86, 3), "ЗА 3 Ч ВЫ ЗАРАБОТАЛИ <color=#FFA800>86</color>!");
 }
 
 TEST_F(IncomeScene, TwoWholeHoursAwayOpenAnOfferForAtMostADay) {
@@ -182,6 +200,14 @@ TEST_F(IncomeScene, TheReminderIsQueuedOncePerRunOfTheApplication) {
     AddWindow();
     Frame();
     EXPECT_EQ(Reminders(), 1);
+
+    // Another language: queued again, in it, in place of the old one.
+    Settings::SetLangCode("ru");
+    LanguageManager::Reload();
+    Frame();
+    ASSERT_EQ(Reminders(), 1);
+    EXPECT_EQ(manager->notifications.back().title(), "Пассивный доход!");
+    EXPECT_EQ(manager->notifications.back().body(), "Бойцы собрали монеты!");
 }
 
 }  // namespace

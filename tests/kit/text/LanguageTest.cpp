@@ -1,6 +1,7 @@
 // The language file reader, the string table and StringRead.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "kit/text/LanguageManager.h"
 #include "kit/text/LanguageTable.h"
+#include "kit/text/Placeholders.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
 #include "kit/text/StringRead.h"
@@ -346,6 +348,18 @@ TEST_F(LanguageManagerTest, StringReadDoesNothingBeforeStartWithoutATextProperty
     EXPECT_EQ(box->text, "unset");  // enabled, not yet started
     world.Frame(0.02f);
     EXPECT_EQ(box->text, "Hello");
+
+    // Figures set before the start show at once: a screen opening in this frame.
+    TextBox* late = nullptr;
+    StringRead* composed = nullptr;
+    world.Build([&] {
+        engine::GameObject& go = world.CreateGameObject("composed");
+        late = &go.AddComponent<TextBox>();
+        composed = &go.AddComponent<StringRead>();
+        composed->target = late;
+        composed->Format("hello", {"1"});
+    });
+    EXPECT_EQ(late->text, "Hello");
     engine::LogCapture log;
     blind->Change("hello");
     LanguageManager::Reload();
@@ -355,5 +369,65 @@ TEST_F(LanguageManagerTest, StringReadDoesNothingBeforeStartWithoutATextProperty
     log.Clear();
     LanguageManager::Reload();
     early->Change("two");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Placeholders, PutEachFigureWhereItsLanguageWantsIt) {
+    const std::vector<std::string> two = {"7", "3"};
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"LEVEL {0} COMPLETED!", "LEVEL 7 COMPLETED!"},
+        {"{0}xFRAGS", "7xFRAGS"},
+        {"{1} SAATTE {0}", "3 SAATTE 7"},       // the order is the text's
+        {"{0}{0}", "77"},
+        {"{2} {x} {} {0", "{2} {x} {} {0"},      // no such figure, not a placeholder: as typed
+        {"{{0}}", "{7}"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FillPlaceholders(c.text, two), c.expected) << c.text;
+    EXPECT_EQ(FillPlaceholders("LEVEL {0}", {}), "LEVEL {0}");
+}
+
+TEST(Placeholders, DecimalsTakeTheLanguagesMarkAndDropTrailingZerosWhenAsked) {
+    struct Case {
+        double value;
+        int decimals;
+        bool trim;
+        const char* mark;
+        const char* expected;
+    } cases[] = {
+        {1.0404, 2, false, ".", "1.04"}, {1.0, 2, false, ",", "1,00"}, {1.44, 2, false, ",", "1,44"},
+        {25.0, 2, true, ",", "25"},      {26.25, 2, true, ",", "26,25"}, {27.5, 2, true, ".", "27.5"},
+        {1.005, 0, false, ",", "1"},     {-0.5, 1, false, ".", "-0.5"},  {1e300, 2, true, ".", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string out = FormatDecimal(c.value, c.decimals, c.trim, c.mark);
+        if (c.expected) EXPECT_EQ(out, c.expected) << c.value;
+        else EXPECT_EQ(out.size(), 301u) << "every digit of a huge figure, no crash";
+    }
+    EXPECT_EQ(FormatDecimal(std::nan(""), 2, false, "."), "?");
+}
+
+TEST_F(LanguageManagerTest, StringReadPlacesItsFiguresAndKeepsThemAcrossAReload) {
+    UseFile("key,en,ru\nlevel,LEVEL {0},УРОВЕНЬ {0}\ndecimal_mark,.,\",\"\n");
+    TextBox* box = nullptr;
+    StringRead& sr = Shown(box, "level");
+    EXPECT_EQ(LanguageManager::DecimalMark(), ".");
+    sr.Format("level", {"4"});
+    EXPECT_EQ(box->text, "LEVEL 4");
+    Settings::SetLangCode("ru");
+    LanguageManager::Reload();
+    EXPECT_EQ(box->text, "УРОВЕНЬ 4");
+    EXPECT_EQ(LanguageManager::DecimalMark(), ",");
+    box->text = "painted over";
+    sr.Format("level", {"4"});  // unchanged: no refresh
+    EXPECT_EQ(box->text, "painted over");
+    sr.Format("level", {"5"});
+    EXPECT_EQ(box->text, "УРОВЕНЬ 5");
+    Settings::SetLangCode("de");  // not in the table: "." and no log
+    engine::LogCapture log;
+    EXPECT_EQ(LanguageManager::DecimalMark(), ".");
     EXPECT_TRUE(log.Lines().empty());
 }
