@@ -28,9 +28,9 @@ namespace {
 
 // Taller than the play button is wide a third: the caption, two lines of
 // what the level gives, and the price; its top stays under the grid.
-constexpr Vector2 kShopButton{320.0f, 320.0f};
-constexpr float kShopGap = 25.0f;
-constexpr float kShopY = 300.0f;  // the row's bottom: above the play button, below the grid
+using Look::kShopButton;
+using Look::kShopGap;
+using Look::kShopY;
 constexpr float kMarkerSize = 72.0f;
 constexpr float kLineWidth = 300.0f;  // the button's texts, inside its rounded corners
 constexpr int kInfo = 36;             // the small print's floor

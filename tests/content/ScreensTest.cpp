@@ -539,4 +539,14 @@ TEST_F(Screens, TheTutorialsHighlightIsRoundedAsTheButtons) {
     EXPECT_LT(tex->GetPixel(0, 0).a, 0.5f);
     EXPECT_LT(tex->GetPixel(tex->width() - 1, tex->height() - 1).a, 0.5f);
     EXPECT_GT(tex->GetPixel(tex->width() / 2, tex->height() / 2).a, 0.5f);
+    // It frames the button: the whole button inside, a few pixels round it.
+    const ui::Rect hole = cut->GetComponent<ui::RectTransform>()->ScreenRect();
+    const auto button = Content::FindControl(world, controls::kSoldier);
+    ASSERT_TRUE(button);
+    const ui::Rect b = button->rect;
+    EXPECT_LE(hole.x, b.x);
+    EXPECT_LE(hole.y, b.y);
+    EXPECT_GE(hole.x + hole.width, b.x + b.width);
+    EXPECT_GE(hole.y + hole.height, b.y + b.height);
+    EXPECT_LT(hole.width * hole.height, 1.25f * b.width * b.height);
 }
