@@ -76,6 +76,8 @@ public:
     engine::Handle<Tutorial> tutorial;
     engine::Handle<engine::ui::Button> playButton;
     engine::Handle<engine::GameObject> preHint;
+    // Shown while the shop sells nothing because a save file could not be read.
+    engine::Handle<engine::GameObject> shopNotice;
     // --- authored: the run screen ----------------------------------------------------
     engine::Handle<engine::GameObject> gameScreen;
     engine::Handle<engine::ui::Image> progress;
@@ -116,6 +118,8 @@ public:
     void Restart();
     void Next();
     void BuySoldier();
+    // Refused while the progress file cannot be saved, or the price cannot be paid.
+    static bool CanBuyUpgrade(int price);
     void BuyUpgrade();
     void BuyIncome();
     void VibrationChange();
