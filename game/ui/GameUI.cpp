@@ -97,7 +97,10 @@ void GameUI::Update() {
     UpdateJoystick(GameController::GameState());
     // 2. The shop, or the run's hint.
     const GameStates state = GameController::GameState();
-    if (state == GameStates::Pre) UpdateShop();
+    if (state == GameStates::Pre) {
+        UpdatePlay();
+        UpdateShop();
+    }
     if (state == GameStates::Game) UpdateHint();
 }
 
@@ -108,13 +111,22 @@ bool GameUI::JoystickOn(GameStates state) const {
 void GameUI::UpdateJoystick(GameStates state) {
     const bool on = JoystickOn(state);
     Show(joy, on);
-    // The first level has no play button: the stick's first press plays.
-    if (on && state == GameStates::Pre && joy && joy->Pressing()) Play();
+    // The first level has no play button: the stick's first press plays,
+    // unless it began before PLAY was ready (then it waits to be lifted).
+    const bool pressing = on && state == GameStates::Pre && joy && joy->Pressing();
+    if (!pressing) earlyPress = false;
+    else if (!PlayReady()) earlyPress = true;
+    else if (!earlyPress) Play();
 }
 
 void GameUI::SetPaused(bool on) {
     paused = on;
     Show(joy, JoystickOn(GameController::GameState()));
+}
+
+void GameUI::UpdatePlay() {
+    if (playWait > 0.0f) playWait -= engine::Time::unscaledDeltaTime();
+    if (playButton) playButton->SetInteractable(PlayReady());
 }
 
 void GameUI::UpdateShop() {
@@ -177,6 +189,8 @@ void GameUI::EnterPre() {
     Show(incomeButton, shop);
     Show(playButton, shop);
     Show(preHint, !shop);
+    playWait = PlayDelay;
+    if (playButton) playButton->SetInteractable(false);
     int cell = -1;
     bool notEnoughCoins = false;
     const bool canBuy = Inventory::CanBuySoldier(cell, notEnoughCoins);
@@ -208,6 +222,7 @@ void GameUI::EnterLost() {
 // --- the controls ---------------------------------------------------------------------------
 
 void GameUI::Play() {
+    if (!PlayReady()) return;
     Click();
     GameController::StartGame();
 }

@@ -15,6 +15,7 @@
 #include "game/ui/GameUI.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/feedback/SoundTestSupport.h"
+#include "kit/input/Joy.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveDisk.h"
 #include "kit/progress/SaveFormat.h"
@@ -68,7 +69,13 @@ TEST_F(GameUITest, TheInstanceExistsFromTheStartUntilTheScreensAreRemoved) {
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(GameUI::Instance().Get(), ui);
     EXPECT_EQ(ui->SoundContainer(), sounds);
-    EXPECT_EQ(ui->Joy(), nullptr);  // none set: readers skip it
+    engine::GameObject& stick = world.CreateGameObject("Stick");
+    ui->joy = &stick.AddComponent<Oskvane::GameKit::Joy>();
+    EXPECT_EQ(ui->Joy(), ui->joy.Get());
+    ASSERT_NE(ui->Joy(), nullptr);
+    world.Destroy(stick);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(ui->Joy(), nullptr);  // gone: readers skip it
     world.Destroy(ui->gameObject());
     world.Frame(1.0f / 60.0f);
     EXPECT_FALSE(GameUI::Instance());
