@@ -575,11 +575,13 @@ TEST_F(Screens, ArrowsMoveTheFocusOverShownControlsAndSpacePressesTheFocusedOne)
 TEST_F(Screens, EveryFifthLevelsStartScreenMarksItsBoss) {
     Start(3, 0);
     EXPECT_FALSE(Shown(Content::kBossMark)) << "level 4";
+    Frames(60);  // play takes a press once the screen has shown a moment
     Click(controls::kPlay);
     Tap(Key::Tab);
     Click(controls::kNext);
     ASSERT_EQ(Text(texts::kLevelNumber), "LEVEL 5");
     EXPECT_TRUE(Shown(Content::kBossMark));
+    Frames(60);  // play takes a press once the screen has shown a moment
     Click(controls::kPlay);
     EXPECT_FALSE(Shown(Content::kBossMark)) << "the run screen";
 }

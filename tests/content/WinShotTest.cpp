@@ -42,6 +42,7 @@ protected:
     // zombies are felled once the fight camera has settled, so the run is
     // won by the game's own rule 1.5 s later.
     void PlayAndWinOnTheRight() {
+        Frames(60);  // play takes a press once the start screen has shown a moment
         Input::FeedKey(Key::Enter, true);
         Frames(1);
         Input::FeedKey(Key::Enter, false);
