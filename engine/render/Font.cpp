@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -129,14 +130,15 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
             g.uvMax = {c.x1 / w, 1.0f - c.y0 / h};
         }
     }
-    // White glyphs whose coverage is their alpha, rows flipped (row 0 at the bottom).
-    const auto row = static_cast<size_t>(bake.width);
-    std::vector<std::uint8_t> flipped(bake.alpha.size());
-    for (int y = 0; y < bake.height; ++y)
-        std::copy_n(&bake.alpha[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(bake.height - 1 - y) * row]);
+    // White glyphs whose coverage is their alpha, rows flipped in place (row 0 at the bottom).
+    const auto row = static_cast<std::ptrdiff_t>(bake.width);
+    for (int y = 0; y < bake.height / 2; ++y) {
+        const auto top = bake.alpha.begin() + y * row;
+        std::swap_ranges(top, top + row, bake.alpha.begin() + (bake.height - 1 - y) * row);
+    }
     auto atlas = std::make_shared<Texture2D>(bake.width, bake.height, "FontAtlas", Texture2D::Format::Alpha8);
     atlas->SetWrap(Texture2D::Wrap::Clamp);
-    atlas->SetPixels(std::move(flipped));
+    atlas->SetPixels(std::move(bake.alpha));
     font->atlas_ = std::move(atlas);
     return font;
 }
