@@ -15,6 +15,7 @@
 #include "game/combat/Soldier.h"
 #include "game/flow/LevelController.h"
 #include "game/inventory/Inventory.h"
+#include "game/ui/GameUI.h"
 #include "kit/progress/GameController.h"
 
 namespace app {
@@ -164,6 +165,7 @@ void Autoplay::Enter(Phase phase) {
     phase_ = phase;
     phaseFrames_ = 0;
     gesture_.reset();
+    pressed_ = false;
 }
 
 void Autoplay::Wait(const char* what) {
@@ -189,12 +191,16 @@ void Autoplay::Shop(engine::World& world) {
 }
 
 void Autoplay::Start(engine::World& world) {
-    if (phaseFrames_ == 0) {
+    if (!pressed_) {
+        // Play takes a press once the start screen has shown a moment.
+        const Harrowmere::GameUI* ui = Harrowmere::GameUI::Instance().Get();
+        if (ui && !ui->PlayReady()) return Wait("play to take a press");
         // The first level has no play button: the stick's first touch plays.
         if (const auto play = Harrowmere::Content::FindControl(world, Controls::kPlay))
             gesture_ = Gesture::Click(play->rect.center());
         else
             bot_.Press();
+        pressed_ = true;
     }
     if (gesture_) gesture_->Feed();
 }
@@ -205,7 +211,7 @@ void Autoplay::AfterStart() {
         Enter(Phase::Play);
         return;
     }
-    if (gesture_ && !gesture_->Done()) return;
+    if (!pressed_ || (gesture_ && !gesture_->Done())) return;
     // Not taken (a window came up in front, say): the shop closes it, then play again.
     bot_.Release();
     if (++startAttempts_ > kMaxStartAttempts) {
@@ -221,6 +227,8 @@ void Autoplay::Finish(engine::World& world) {
         return;
     }
     if (runsLeft_ <= 0) return;
+    // A look at the end screen's figures first, as a player takes.
+    if (static_cast<float>(phaseFrames_) * frameTime_ < kEndScreenSeconds) return;
     if (!gesture_) {
         const char* button = run_.won ? Controls::kNext : Controls::kRestart;
         const auto view = Harrowmere::Content::FindControl(world, button);

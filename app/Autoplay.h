@@ -8,12 +8,15 @@
 //           current progress stand and have had their first frame;
 //   shop    the shop policy's gestures, one after another, until it has
 //           nothing left to do (ShopPolicy; skipped with Shopping::Off);
-//   start   the play button is clicked, or on the first level, which has
-//           none, the bot's first touch on the stick starts the run;
+//   start   once the start screen takes a press (GameUI::PlayReady, as a
+//           player waits for the play button), the play button is clicked,
+//           or on the first level, which has none, the bot's first touch on
+//           the stick starts the run;
 //   play    the bot steers (Bot) frame by frame until the run is won or
 //           lost; its figures are recorded in the frame that ended it (the
 //           scores stay readable through Won and Lost) and handed to onRun;
-//   finish  the finger lifts, and the end screen's next button (after a
+//   finish  the finger lifts, and after kEndScreenSeconds on the end screen
+//           (the win camera settles; tools/screenshots takes it there) its next button (after a
 //           win) or restart button (after a loss: the same level again) is
 //           clicked, which builds the next level and, from the saved grid,
 //           the squad. After the last run it stays on the end screen.
@@ -76,6 +79,8 @@ class Autoplay {
 public:
     static constexpr double kMaxRunSeconds = 600.0;
     static constexpr int kMaxWaitFrames = 600;
+    // Seconds of game time the end screen shows before next or restart.
+    static constexpr float kEndScreenSeconds = 1.5f;
     // Whether the bot shops between runs (off: the runs keep the grid they find).
     enum class Shopping { On, Off };
 
@@ -118,6 +123,7 @@ private:
     Bot bot_;
     std::optional<Gesture> gesture_;  // the one being fed
     int phaseFrames_ = 0;
+    bool pressed_ = false;  // the start phase has pressed play (or the stick)
     int shopGestures_ = 0, startAttempts_ = 0;  // before the current run
     std::string failure_;
     RunRecord run_;

@@ -30,6 +30,16 @@ namespace {
 
 constexpr int kExitFailed = 1;
 
+#ifndef HARROWMERE_BUILD_ID
+#define HARROWMERE_BUILD_ID "unknown"
+#endif
+
+// The last final line printed: the end a recording expects.
+std::string& FinalLine() {
+    static std::string line;
+    return line;
+}
+
 // False for a code this executable does not issue.
 bool Apply(std::uint8_t code) {
     switch (static_cast<SessionCommand>(code)) {
@@ -58,6 +68,12 @@ std::vector<SavedFile> SnapshotSaves() {
     }
     std::sort(files.begin(), files.end(), [](const SavedFile& a, const SavedFile& b) { return a.name < b.name; });
     return files;
+}
+
+// The save folder as the session or the replay leaves it: every save on disk.
+std::uint64_t SavesDigestNow() {
+    SaveLoad::Flush();
+    return engine::replay::SavesDigest(SnapshotSaves());
 }
 
 // The folder a replay runs in: the one given, or a fresh private one
@@ -131,7 +147,10 @@ std::optional<std::string> Play(engine::replay::ReplayPlayer& player, const AppO
             unknown = "command " + std::to_string(code) + " at frame " + std::to_string(player.FramesBegun()) +
                       " is not one this game issues";
     };
-    for (std::int64_t i = 0; i < player.Frames() && !engine::StopSignal::Received(); ++i)
+    // Past the first place it left the recording a run is not a replay of it: it stops there.
+    for (std::int64_t i = 0; i < player.Frames() && player.Divergence().empty() && unknown.empty() &&
+                             !engine::StopSignal::Received();
+         ++i)
         world.Frame(player.BeginFrame(world, command));
     const std::optional<std::string> sceneReport = SceneReportJson(world);
     world.Quit();
@@ -144,6 +163,26 @@ std::optional<std::string> Play(engine::replay::ReplayPlayer& player, const AppO
 
 }  // namespace
 
+// Where a replay that followed its recording to the last frame ended
+// elsewhere than the session: "" when it ended at the same place.
+std::string EndedElsewhere(const engine::replay::End& end, const std::string& finalLine, std::uint64_t digest) {
+    std::string what;
+    if (finalLine != end.finalLine)
+        what = "its final line is " + finalLine + " where the session's was " + end.finalLine;
+    else if (digest != end.savesDigest)
+        what = "its save files differ from the ones the session left";
+    if (!what.empty() && end.build != BuildId())
+        what += " (recorded by the build '" + end.build + "', this is '" + BuildId() + "')";
+    return what;
+}
+
+void PrintFinalLine(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    FinalLine() = line;
+}
+
+std::string BuildId() { return HARROWMERE_BUILD_ID; }
+
 void Issue(SessionCommand command) {
     if (auto* recorder = engine::replay::ReplayRecorder::Active()) recorder->RecordCommand(static_cast<std::uint8_t>(command));
     Apply(static_cast<std::uint8_t>(command));
@@ -154,8 +193,9 @@ SessionRecording::SessionRecording(const AppOptions& options) : path_(options.re
 }
 
 bool SessionRecording::Finish(std::string& error) {
-    const Replay replay = recorder_->Finish();
+    Replay replay = recorder_->Finish();
     recorder_.reset();
+    replay.end = engine::replay::End{BuildId(), FinalLine(), SavesDigestNow()};
     if (engine::IoStatus written = engine::OutputFile(path_).Replace(engine::replay::Encode(replay)); !written) {
         error = "cannot write the recording '" + path_ + "': " + written.error().message;
         return false;
@@ -177,6 +217,17 @@ int RunReplay(const AppOptions& options) {
                      options.replay.c_str(), error.c_str());
         return kExitFailed;
     }
+    // Every frame of this game reads the local clock (the notifications ask it
+    // each frame): a recording claiming more frames than readings cannot be one.
+    if (static_cast<std::uint64_t>(replay->frames) > replay->clock.size() + 1) {
+        std::fprintf(stderr, "harrowmere: cannot replay '%s': it claims %lld frames but holds %zu clock readings, "
+                             "and every frame reads the clock\n",
+                     options.replay.c_str(), static_cast<long long>(replay->frames), replay->clock.size());
+        return kExitFailed;
+    }
+    if (!replay->end)
+        std::fprintf(stderr, "harrowmere: '%s' is a version 1 recording, which holds no end: where the replay ends is not checked\n",
+                     options.replay.c_str());
     // 2. its folder, claimed, with the saves the session started from
     const ReplayFolder folder(options.dataDir);
     if (folder.path().empty()) {
@@ -204,9 +255,14 @@ int RunReplay(const AppOptions& options) {
     std::printf("%s\n", line->c_str());
     int code = 0;
     if (!player.Divergence().empty() || !error.empty()) {
-        std::fprintf(stderr, "harrowmere: the replay left the recording: %s\n",
+        std::fprintf(stderr, "harrowmere: the replay left the recording, and stopped there: %s\n",
                      !error.empty() ? error.c_str() : player.Divergence().c_str());
         code = kExitFailed;
+    } else if (const std::optional<engine::replay::End>& end = player.replay().end; end && !engine::StopSignal::Received()) {
+        if (const std::string elsewhere = EndedElsewhere(*end, *line, SavesDigestNow()); !elsewhere.empty()) {
+            std::fprintf(stderr, "harrowmere: the replay ended elsewhere than the recording: %s\n", elsewhere.c_str());
+            code = kExitFailed;
+        }
     }
     if (const int errors = SaveErrors(); errors > 0) {
         std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);

@@ -9,7 +9,8 @@
 // starts up with the recorded options, runs the recorded number of frames,
 // each with its recorded input, time step and commands, and prints the same
 // final line as the session. Its saves then match the session's byte for
-// byte; where the run left the recording, it says so and exits with 1.
+// byte; where the run left the recording, it stops there, says so and exits
+// with 1, and so where it ends elsewhere than the recording's end.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,14 @@ enum class SessionCommand : std::uint8_t { StartGame = 1, Next = 2, RestartGame 
 // Takes the command as the screens' buttons would, and keeps it in the
 // session being recorded, if one is.
 void Issue(SessionCommand command);
+
+// Prints the run's final line (the scene's report, else the status line) and
+// keeps it as the end a recording of the session expects its replays to reach.
+void PrintFinalLine(const std::string& line);
+
+// The build that records a session: the commit it was configured from, the
+// build type and the compiler. A replay names it where it ends elsewhere.
+std::string BuildId();
 
 // --record, for the life of the object.
 class SessionRecording {

@@ -19,6 +19,7 @@
 #include "kit/templates/DataBase.h"
 #include "kit/progress/GameController.h"
 #include "kit/text/LanguageManager.h"
+#include "kit/progress/SaveJournal.h"
 #include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
 #include "kit/services/NotificationManager.h"
@@ -69,7 +70,9 @@ bool TraceSaves(const std::string& path, std::string& error) {
 // Nobody else writes here now, so a temporary of the game's own files is a
 // dead process's; anything else that looks like one is the player's.
 void RemoveStaleTemporaries() {
-    for (const std::string& path : {SaveLoad::InventoryPath(), SaveLoad::ProgressPath(), SaveLoad::SettingsPath(),
+    const std::string progress = SaveLoad::ProgressPath();
+    const std::string journal = progress.substr(0, progress.find_last_of('/') + 1) + SaveJournal::kFileName;
+    for (const std::string& path : {SaveLoad::InventoryPath(), progress, SaveLoad::SettingsPath(), journal,
                                     engine::Notifications::DesktopService::DefaultPath()})
         engine::Files::RemoveStaleTemporaries(path);
 }
@@ -156,12 +159,23 @@ std::string StatusJson() {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "{\"gameState\":\"%s\",\"levelIndex\":%d,\"coins\":%d,\"damage\":%d,\"income\":%d,"
-                  "\"absentSeconds\":%.3f,\"saveErrors\":%d}",
+                  "\"absentSeconds\":%.3f,\"saveErrors\":%d%s}",
                   ToString(GameController::GameState()), GameController::LevelIndex(), GameController::Coins(),
-                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors());
+                  GameController::Damage(), GameController::Income(), absentSeconds, SaveErrors(), LeftAloneField().c_str());
     return buf;
 }
 
 int SaveErrors() { return SaveLoad::SaveErrors(); }
+
+// The save files left as they are at start-up, whose saves (and whatever
+// needs them) are refused: `,"leftAlone":[...]`, or nothing when there are
+// none, so that the line of every ordinary run stays as it was.
+std::string LeftAloneField() {
+    std::string list;
+    for (const auto& [file, name] : {std::pair{SaveLoad::File::Inventory, "inventory"}, std::pair{SaveLoad::File::Progress, "progress"},
+                                     std::pair{SaveLoad::File::Settings, "settings"}})
+        if (SaveLoad::LeftAlone(file)) list += std::string(list.empty() ? "" : ",") + "\"" + name + "\"";
+    return list.empty() ? list : ",\"leftAlone\":[" + list + "]";
+}
 
 }  // namespace app

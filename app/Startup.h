@@ -41,7 +41,8 @@ void FinishBoot(engine::World& world, float frameTime);
 void ResetStartupForTests();
 
 // The final status line of a run: game state, level, coins, upgrades, absent
-// time, and the saves that did not reach the disk.
+// time, the saves that did not reach the disk, and the save files left as
+// they were at start-up (what needs them is refused).
 std::string StatusJson();
 // The line a scene reports of itself instead (the firing range's figures),
 // read before the world quits; none for the other scenes.
@@ -50,5 +51,8 @@ std::optional<std::string> SceneReportJson(const engine::World& world);
 // Saves of this run that did not reach the disk: failed writes, saves withheld
 // from a file left as it was, a save folder that could not be made.
 int SaveErrors();
+// The status line's field naming the save files left as they are at
+// start-up; empty while there are none.
+std::string LeftAloneField();
 
 }  // namespace app

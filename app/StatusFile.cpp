@@ -40,7 +40,7 @@ constexpr std::array kControls{
 constexpr std::array kTexts{Texts::kCoins,      Texts::kLevelNumber, Texts::kRunLevel,
                             Texts::kLevelCompleted, Texts::kFragsTitle, Texts::kFragsCoins,
                             Texts::kBlocksCoins, Texts::kRewardCoins, Texts::kTotalCoins, Texts::kLanguageName,
-                            Texts::kSaveWarning};
+                            Texts::kSaveWarning, Texts::kShopNotice};
 constexpr std::array kEffects{"MergeEffect", "BuyEffect"};
 
 // Screen pixels (y up) to window pixels (y down).

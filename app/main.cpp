@@ -88,7 +88,7 @@ int RunHeadless(const app::AppOptions& options) {
         const std::optional<std::string> sceneReport = app::SceneReportJson(world);
         world.Quit();
         engine::FrameTimingManager::SetSource(nullptr);
-        std::printf("%s\n", sceneReport ? sceneReport->c_str() : app::StatusJson().c_str());
+        app::PrintFinalLine(sceneReport ? *sceneReport : app::StatusJson());
         if (status && status->Failed()) {
             std::fprintf(stderr, "harrowmere: the status file '%s' could not be written\n", options.statusFile.c_str());
             return kExitFailed;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     int code = RunSession(options);
     if (recording) {
         // The line a replay ends with; the other runs printed theirs already.
-        if (options.autoplay || !options.headless) std::printf("%s\n", app::StatusJson().c_str());
+        if (options.autoplay || !options.headless) app::PrintFinalLine(app::StatusJson());
         if (std::string error; !recording->Finish(error)) {
             std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
             code = kExitFailed;

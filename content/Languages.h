@@ -52,15 +52,16 @@ inline constexpr std::string_view Quit = "quit";
 inline constexpr std::string_view SaveFailed = "save_failed";    // the banner while saves fail
 inline constexpr std::string_view EndReward = "end_reward";                  // the win reward's row
 inline constexpr std::string_view EndWallsCollected = "end_walls_collected"; // under the walls' row
+inline constexpr std::string_view ShopClosed = "shop_closed";  // start screen, while a save file is left alone
 inline constexpr std::string_view DecimalMark = Oskvane::GameKit::LanguageManager::DecimalMarkKey;
 
 // The plain labels, then the composed texts.
-inline constexpr std::array<std::string_view, 39> All = {
+inline constexpr std::array<std::string_view, 40> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
     PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
-    SaveFailed,  EndReward,     EndWallsCollected, DecimalMark,
+    SaveFailed,  ShopClosed,    EndReward,    EndWallsCollected, DecimalMark,
     TextKeys::Level, TextKeys::PowerLevel, TextKeys::IncomeLevel, TextKeys::PowerInfo, TextKeys::IncomeRate,
     TextKeys::IncomeWhen, TextKeys::Frags, TextKeys::LevelCompleted, TextKeys::IncomeOffer, TextKeys::ReminderTitle,
     TextKeys::ReminderBody};

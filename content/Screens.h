@@ -70,6 +70,7 @@ inline constexpr const char* kTotalCoins = "TotalCoins";
 inline constexpr const char* kLanguageName = "LanguageName";
 // The banner shown while the progress is not reaching the disk.
 inline constexpr const char* kSaveWarning = "SaveWarning";
+inline constexpr const char* kShopNotice = "ShopNotice";
 }  // namespace ScreenTexts
 
 struct ControlView {

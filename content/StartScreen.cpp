@@ -86,6 +86,18 @@ ShopButton Shop(World& world, Transform& parent, const char* name, float x, cons
     return made;
 }
 
+// Over the shop's buttons, on a dark band so it reads over the grid: why
+// the shop sells nothing this session. Hidden until the screens show it.
+GameObject& ShopNotice(World& world, Transform& screen) {
+    ui::RectTransform& band = I::Element(world, screen, "ShopNoticeBand", {0.5f, 0.0f}, {0.0f, 590.0f}, {1000.0f, 120.0f});
+    I::Picture(band, UiArt::Panel({1000.0f, 120.0f}, 40.0f, false), Look::kPanel);
+    ui::RectTransform& text = I::Element(world, band.transform(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 110.0f});
+    I::LocalisedLabel(world, text.transform(), ScreenTexts::kShopNotice, Look::kCaption, Labels::ShopClosed, false)
+        .SetColor(Look::kLose);
+    band.gameObject().SetActive(false);
+    return band.gameObject();
+}
+
 template <void (GameUI::*Op)()>
 void Wire(ui::Button& button, GameUI& ui) {
     button.onClick.AddListener([h = Handle<GameUI>(&ui)] {
@@ -166,6 +178,7 @@ void BuildStartScreen(const Canvas& c) {
     c.ui.playButton = &play;
 
     c.ui.preHint = &BuildFirstLevelHint(c.world, s);
+    c.ui.shopNotice = &ShopNotice(c.world, s);
 }
 
 }  // namespace Harrowmere::Content::ScreenParts

@@ -16,11 +16,13 @@
 
 #include "app/Autoplay.h"
 #include "app/ColdStart.h"
+#include "app/DesktopPreferences.h"
 #include "app/SimulatedFrameTiming.h"
 #include "app/Startup.h"
 #include "app/StatusFile.h"
 #include "content/Boot.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -161,6 +163,7 @@ struct Run {
     std::optional<Autoplay> bot;  // --autoplay: plays in the game scene once the boot is done
     std::optional<StatusFile> status;  // --status-file
     int keyShots = 0;                  // pictures taken with F12
+    bool fullScreen = false;           // as last remembered in the desktop preferences
 };
 
 // Pace interactive runs to the target frame rate (the display's when unset).
@@ -197,6 +200,17 @@ void TakeKeyShot(Run& run) {
     else std::fprintf(stderr, "harrowmere: screenshot %s\n", path.c_str());
 }
 
+// Full screen, turned on or off by F11 or the menu, is kept for the next
+// interactive start. Scripted runs (pictures, measurements) leave it alone.
+void RememberFullScreen(Run& run) {
+    if (run.scripted || run.window.fullscreen() == run.fullScreen) return;
+    run.fullScreen = run.window.fullscreen();
+    DesktopPreferences prefs = DesktopPreferences::Load(engine::Platform::PersistentDataPath());
+    prefs.fullScreen = run.fullScreen;
+    if (const engine::IoStatus saved = prefs.Save(engine::Platform::PersistentDataPath()); !saved)
+        engine::Log::Warning("desktop preferences not saved: " + saved.error().message);
+}
+
 void RunFrames(Run& run) {
     const int boot = run.world.SceneIndexByName(Harrowmere::Content::kBootScene);
     bool booted = false;
@@ -210,6 +224,7 @@ void RunFrames(Run& run) {
         const bool booting = run.world.ActiveSceneIndex() == boot;
         // 1. input, and the sound device once it is open
         if (!run.pump.Pump(run.world)) break;
+        RememberFullScreen(run);
         run.audio.Poll();
         const bool keyShot = engine::Input::GetKeyDown(engine::Key::F12);
         // 2. the world's frame, drawn
@@ -297,9 +312,13 @@ static int RunWindowed(const AppOptions& options) {
             return 2;
         }
         ColdStart::Get().Mark("startup");
-        // 4. the frames
+        // 4. the frames, full screen if the last interactive run left it so
         Run run(options, window, renderer, pump, audio, world);
         run.scripted = scripted;
+        if (!scripted && DesktopPreferences::Load(Platform::PersistentDataPath()).fullScreen) {
+            Application::SetFullScreen(true);
+            run.fullScreen = true;
+        }
         run.frames = frames;
         if (!options.statusFile.empty()) run.status.emplace(options.statusFile);
         if (options.autoplay) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
@@ -57,9 +58,42 @@ void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::SetFullscreen(bool on) {
     if (!window_ || on == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (CoversDisplayItself()) {
+        if (on) Cover();
+        else Uncover();
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return;
+    }
     fullscreen_ = on;
     RefreshSize();
+}
+
+bool Window::CoversDisplayItself() {
+    // SDL's X11 full screen is a request to the window manager: without one
+    // (a bare X server, Xvfb) nothing resizes the window, while SDL takes the
+    // display's size as the window's, so the picture was cropped, clicks
+    // landed scaled and leaving full screen restored nothing. A borderless
+    // window over the display's bounds is full screen with a window manager
+    // or without one, and the X server itself reports the new size.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "x11";
+}
+
+void Window::Cover() {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+}
+
+void Window::Uncover() {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
 }
 
 double Window::refreshRate() const {

@@ -39,6 +39,7 @@ public:
     // Initialises SDL video, opens the window and makes its context current.
     bool Open(const WindowOptions& options, std::string& error);
     void Swap();
+    // Full screen over the window's display, or back to the window as it was.
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
 
@@ -52,12 +53,18 @@ public:
 private:
     friend class EventPump;
     void RefreshSize();
+    // Whether full screen is a borderless window over the display (X11)
+    // rather than SDL's request to a window manager.
+    static bool CoversDisplayItself();
+    void Cover();
+    void Uncover();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int drawableW_ = 0, drawableH_ = 0;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};  // the window's place before it covered the display
 };
 
 // Plays the emulated vibrator's pulses on the first gamepad with rumble.

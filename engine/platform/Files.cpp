@@ -223,6 +223,23 @@ IoResult<Bytes> ReadAll(const std::string& path, std::uint64_t maxBytes) {
     return out;
 }
 
+IoResult<Bytes> ReadPrefix(const std::string& path, size_t count) {
+    const IoResult<int> opened = OpenRegular(path, O_RDONLY, "cannot open it");
+    if (!opened) return opened.error();
+    const Fd fd(*opened);
+    Bytes out(count);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd.get(), out.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Errno("read failed");
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

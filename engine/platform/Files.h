@@ -31,6 +31,9 @@ IoStatus Append(const std::string& path, std::string_view bytes);
 // is anything else (a link to nothing too: it is not a first start), Denied when it may not be read, TooLarge when it holds
 // more than `maxBytes`.
 IoResult<Bytes> ReadAll(const std::string& path, std::uint64_t maxBytes = 64u << 20);
+// At most the first `count` bytes of a regular file (fewer when it is shorter),
+// with ReadAll's errors but TooLarge.
+IoResult<Bytes> ReadPrefix(const std::string& path, size_t count);
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // Creates the folder and its parents; fine when it exists already.

@@ -1,10 +1,12 @@
 #include "engine/platform/Replay.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Checksum.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Files.h"
 
@@ -13,23 +15,11 @@ namespace engine::replay {
 namespace {
 
 constexpr std::array<std::uint8_t, 4> kMagic{'H', 'M', 'R', 'P'};
+// Past the largest session a player could record (hours of frames, and the
+// save folder it began from).
+constexpr std::uint64_t kMaxReplayBytes = std::uint64_t{1} << 30;
 // The largest tick count a local date can have (9999-12-31 23:59:59.9999999).
 constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
 
 // --- writing ----------------------------------------------------------------
 
@@ -110,6 +100,12 @@ public:
     std::int64_t Signed() {
         const std::uint64_t z = Varint();
         return static_cast<std::int64_t>((z >> 1) ^ (~(z & 1) + 1));
+    }
+    std::uint64_t Fixed64() {
+        start_ = at_;
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(Next()) << (8 * i);
+        return v;
     }
     float Float() {
         start_ = at_;
@@ -218,59 +214,72 @@ std::int64_t StepFrame(Reader& r, std::int64_t frame, std::int64_t frames, const
     return r.ok() ? frame + static_cast<std::int64_t>(step) : frame;
 }
 
-void ReadHeader(Reader& r, Replay& out) {
+// The version read; 0 when the reader failed.
+std::uint64_t ReadHeader(Reader& r, Replay& out) {
     for (std::uint8_t m : kMagic)
-        if (r.Byte() != m && r.ok()) return r.Fail("not a Harrowmere replay (it does not start with \"HMRP\")");
+        if (r.Byte() != m && r.ok()) r.Fail("not a Harrowmere replay (it does not start with \"HMRP\")");
     const std::uint64_t version = r.Varint();
-    if (r.ok() && version != kVersion)
-        return r.Fail("replay version " + std::to_string(version) + ", but this game reads version " + std::to_string(kVersion));
+    if (r.ok() && version != kVersion && version != kVersionWithoutEnd)
+        r.Fail("replay version " + std::to_string(version) + ", but this game reads versions 1 and " + std::to_string(kVersion));
     r.Within("the options");
-    out.args.resize(r.Count(kMaxArgs, 1, "options"));
-    for (std::string& a : out.args) {
-        a = r.String(kMaxArgBytes, "an option");
+    // Each list grows as its entries are read: a count the rest cannot hold
+    // allocates nothing.
+    for (size_t n = r.Count(kMaxArgs, 1, "options"); r.ok() && n > 0; --n) {
+        std::string a = r.String(kMaxArgBytes, "an option");
         if (r.ok() && a.find('\0') != std::string::npos) r.Fail("an option with a NUL byte in it");
+        out.args.push_back(std::move(a));
     }
     r.Within("the save files");
-    out.files.resize(r.Count(kMaxFiles, 2, "save files"));
-    std::vector<size_t> nameAt;
-    for (SavedFile& f : out.files) {
-        nameAt.push_back(r.offset());
+    for (size_t n = r.Count(kMaxFiles, 2, "save files"); r.ok() && n > 0; --n) {
+        SavedFile f;
+        const size_t nameAt = r.offset();
         f.name = r.String(kMaxFileNameBytes, "a file name");
         if (r.ok() && !IsPlainFileName(f.name)) r.Fail("the save file name '" + f.name + "' is not a plain file name");
+        for (const SavedFile& earlier : out.files)
+            if (r.ok() && earlier.name == f.name) r.FailAt(nameAt, "the save file '" + f.name + "' comes twice");
         f.bytes = r.Bytes(kMaxFileBytes, "a save file");
+        out.files.push_back(std::move(f));
     }
-    for (size_t i = 0; r.ok() && i < out.files.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (out.files[i].name == out.files[j].name) r.FailAt(nameAt[i], "the save file '" + out.files[i].name + "' comes twice");
     r.Within("the frame count");
     const std::uint64_t frames = r.Varint();
     if (r.ok() && frames > kMaxFrames) r.Fail("more frames than any session runs (" + std::to_string(frames) + ")");
     out.frames = static_cast<std::int64_t>(frames);
+    return r.ok() ? version : 0;
 }
 
 void ReadEvents(Reader& r, Replay& out) {
     r.Within("the events");
-    out.events.resize(r.Count(SIZE_MAX, 2, "events"));
     std::int64_t frame = 0;
-    for (Event& e : out.events) {
+    for (size_t n = r.Count(SIZE_MAX, 2, "events"); r.ok() && n > 0; --n) {
+        Event e;
         e.frame = frame = StepFrame(r, frame, out.frames, "an event");
         ReadEvent(r, e);
-        if (!r.ok()) return;
+        if (r.ok()) out.events.push_back(e);
     }
 }
 
 void ReadClock(Reader& r, Replay& out) {
     r.Within("the clock readings");
-    out.clock.resize(r.Count(SIZE_MAX, 2, "clock readings"));
     std::int64_t frame = 0, ticks = 0;
-    for (ClockReading& c : out.clock) {
+    for (size_t n = r.Count(SIZE_MAX, 2, "clock readings"); r.ok() && n > 0; --n) {
+        ClockReading c;
         c.frame = frame = StepFrame(r, frame, out.frames, "a clock reading");
         const std::int64_t step = r.Signed();
         if (!r.ok()) return;
         // Both bounds keep the sum from overflowing.
         if (step > kMaxTicks - ticks || step < -ticks) return r.Fail("a clock reading outside the calendar");
         c.ticks = ticks = ticks + step;
+        out.clock.push_back(c);
     }
+}
+
+void ReadEnd(Reader& r, Replay& out) {
+    r.Within("the end");
+    End end;
+    end.build = r.String(kMaxBuildBytes, "the build");
+    end.finalLine = r.String(kMaxFinalLineBytes, "the final line");
+    end.savesDigest = r.Fixed64();
+    if (r.ok()) out.end = std::move(end);
 }
 
 }  // namespace
@@ -285,10 +294,20 @@ bool IsPlainFileName(std::string_view name) {
     return true;
 }
 
+std::uint64_t SavesDigest(std::vector<SavedFile> files) {
+    std::sort(files.begin(), files.end(), [](const SavedFile& a, const SavedFile& b) { return a.name < b.name; });
+    Writer w;  // each file as the replay writes it: name and bytes, length-prefixed
+    for (const SavedFile& f : files) {
+        w.String(f.name);
+        w.Bytes(f.bytes);
+    }
+    return Fnv1a64(w.out);
+}
+
 std::vector<std::uint8_t> Encode(const Replay& replay) {
     Writer w;
     w.out.assign(kMagic.begin(), kMagic.end());
-    w.Varint(kVersion);
+    w.Varint(replay.end ? kVersion : kVersionWithoutEnd);
     w.Varint(replay.args.size());
     for (const std::string& a : replay.args) w.String(a);
     w.Varint(replay.files.size());
@@ -312,6 +331,11 @@ std::vector<std::uint8_t> Encode(const Replay& replay) {
         clockFrame = c.frame;
         ticks = c.ticks;
     }
+    if (replay.end) {
+        w.String(replay.end->build);
+        w.String(replay.end->finalLine);
+        for (int i = 0; i < 8; ++i) w.Byte(static_cast<std::uint8_t>(replay.end->savesDigest >> (8 * i)));
+    }
     const std::uint32_t crc = Crc32(w.out);
     for (int i = 0; i < 4; ++i) w.Byte(static_cast<std::uint8_t>(crc >> (8 * i)));
     return std::move(w.out);
@@ -332,10 +356,11 @@ std::optional<Replay> Decode(std::span<const std::uint8_t> bytes, std::string& e
     }
     Replay out;
     Reader r(bytes);
-    ReadHeader(r, out);
+    const std::uint64_t version = ReadHeader(r, out);
     ReadEvents(r, out);
     ReadClock(r, out);
-    if (r.ok() && r.left() > 0) r.FailAt(r.offset(), "more bytes after the clock readings than a replay has");
+    if (version == kVersion) ReadEnd(r, out);
+    if (r.ok() && r.left() > 0) r.FailAt(r.offset(), "more bytes after the end than a replay has");
     if (!r.ok()) {
         error = r.error();
         return std::nullopt;
@@ -344,7 +369,12 @@ std::optional<Replay> Decode(std::span<const std::uint8_t> bytes, std::string& e
 }
 
 IoResult<Replay> ReadFile(const std::string& path) {
-    IoResult<Files::Bytes> bytes = Files::ReadAll(path, 1u << 30);
+    // The magic before the whole: another file is refused without reading it.
+    IoResult<Files::Bytes> head = Files::ReadPrefix(path, kMagic.size());
+    if (!head) return head.error();
+    if (head->size() < kMagic.size() || std::memcmp(head->data(), kMagic.data(), kMagic.size()) != 0)
+        return IoError{IoErrorKind::Failed, "not a replay this game can play: it does not start with \"HMRP\""};
+    IoResult<Files::Bytes> bytes = Files::ReadAll(path, kMaxReplayBytes);
     if (!bytes) return bytes.error();
     std::string why;
     std::optional<Replay> replay = Decode(*bytes, why);

@@ -12,17 +12,19 @@
 // k + 1, like the events fed between frame k and the next.
 //
 // The file (little-endian, integers as LEB128 varints, signed ones zigzag):
-//   "HMRP", version (1), the options (count, then each as a string:
+//   "HMRP", version (2), the options (count, then each as a string:
 //   length and bytes), the save files (count, then name and bytes each), the
 //   frame count, the events (count, then each: frame as a step from the
 //   previous event's, kind, payload), the clock readings (count, then each:
-//   frame step and ticks as a step from the previous reading's), and a
-//   CRC-32 of everything before it (4 bytes). Floats are stored as their
-//   bits, so they come back exactly.
+//   frame step and ticks as a step from the previous reading's), the end
+//   (the build that recorded it, the session's final line, the digest of
+//   its save files at the end: 8 bytes), and a CRC-32 of everything before
+//   it (4 bytes). Floats are stored as their bits, so they come back exactly.
+//   Version 1 is the same without the end; it is still read.
 //
 // Decode refuses anything else with a message that says what is wrong and
-// where (byte offset); it never reads past the input and never allocates
-// more than the input could describe.
+// where (byte offset); it never reads past the input, and its lists grow as
+// their entries are read, so what it holds is what the input held.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,7 +36,11 @@
 
 namespace engine::replay {
 
-inline constexpr std::uint32_t kVersion = 1;
+inline constexpr std::uint32_t kVersion = 2;
+// The first version, without the end: read, and played without its end checked.
+inline constexpr std::uint32_t kVersionWithoutEnd = 1;
+inline constexpr size_t kMaxBuildBytes = 256;
+inline constexpr size_t kMaxFinalLineBytes = 1u << 20;
 inline constexpr size_t kMaxArgs = 64;
 inline constexpr size_t kMaxArgBytes = 4096;
 inline constexpr size_t kMaxFiles = 64;
@@ -76,22 +82,34 @@ struct ClockReading {
     bool operator==(const ClockReading&) const = default;
 };
 
+// Where the session ended, for a replay to compare its own end with.
+struct End {
+    std::string build;            // the build that recorded it (BuildId)
+    std::string finalLine;        // the last line the session printed
+    std::uint64_t savesDigest = 0;  // SavesDigest of the save folder at the end
+    bool operator==(const End&) const = default;
+};
+
 struct Replay {
     std::vector<std::string> args;
     std::vector<SavedFile> files;
     std::int64_t frames = 0;
     std::vector<Event> events;        // in the order they reached the engine
     std::vector<ClockReading> clock;  // in the order they were read
+    std::optional<End> end;           // none in a version 1 file; Encode writes version 1 without it
     bool operator==(const Replay&) const = default;
 };
 
 bool IsPlainFileName(std::string_view name);
+// A digest of the files' names and bytes, whatever their order.
+std::uint64_t SavesDigest(std::vector<SavedFile> files);
 
 std::vector<std::uint8_t> Encode(const Replay& replay);
 // Empty, with `error` saying why, for anything Encode does not write.
 std::optional<Replay> Decode(std::span<const std::uint8_t> bytes, std::string& error);
 
-// The file at `path`, read and decoded; a refusal names what was wrong.
+// The file at `path`, read and decoded; a refusal names what was wrong. Its
+// first bytes are looked at before the rest is read.
 IoResult<Replay> ReadFile(const std::string& path);
 IoStatus WriteFile(const std::string& path, const Replay& replay);
 

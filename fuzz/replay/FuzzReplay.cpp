@@ -8,18 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Checksum.h"
 #include "engine/platform/Replay.h"
 
 namespace {
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
 
 void Try(std::span<const std::uint8_t> bytes) {
     std::string error;
@@ -39,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> input(data, size);
     Try(input);
     std::vector<std::uint8_t> sealed(input.begin(), input.end());
-    const std::uint32_t crc = Crc32(input);
+    const std::uint32_t crc = engine::Crc32(input);
     for (int i = 0; i < 4; ++i) sealed.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
     Try(sealed);
     return 0;

@@ -284,7 +284,10 @@ void Soldier::Attack() {
 Vector3 Soldier::ShotOrigin() const {
     // A target nearer than the muzzle (one that has walked into the squad)
     // would have the bullet start beyond it and fly away: start it short of
-    // the target instead, on the line of fire, so its first step runs into it.
+    // the target instead, on the line of fire, so its first step runs into
+    // it. Only for a target that line would reach: in front of the soldier
+    // and within its body's reach of the line; one behind or beside is for
+    // the turn towards it to bring in front.
     const Vector3 muzzleAt = MuzzlePosition();
     const Actor* t = target.Get();
     if (!t) return muzzleAt;
@@ -292,8 +295,13 @@ Vector3 Soldier::ShotOrigin() const {
     const Vector3 there = t->transform().position();
     const auto flatDistance = [&](const Vector3& p) { return glm::length(Vector3(p.x - here.x, 0.0f, p.z - here.z)); };
     if (flatDistance(there) >= flatDistance(muzzleAt)) return muzzleAt;
-    const Vector3 back = Flat(transform().forward()) * (BodyRadius(*t) + kPointBlankClearance);
-    return Vector3(there.x - back.x, muzzleAt.y, there.z - back.z);
+    const Vector3 ahead = Flat(transform().forward());
+    if (glm::dot(Flat(there - here), ahead) < 0.0f) return muzzleAt;  // behind
+    const Vector3 fromMuzzle(there.x - muzzleAt.x, 0.0f, there.z - muzzleAt.z);
+    const float along = glm::dot(fromMuzzle, ahead);
+    const float radius = BodyRadius(*t);
+    if (glm::length(fromMuzzle - ahead * along) > radius) return muzzleAt;  // beside the line
+    return muzzleAt + ahead * (along - radius - kPointBlankClearance);
 }
 
 void Soldier::SpawnShot() {

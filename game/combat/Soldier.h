@@ -104,6 +104,10 @@ protected:
     void Attack() override;
     bool TargetCondition(const Actor& candidate) const override;
 
+    // Where a shot starts: the muzzle, or for a target in front that stands
+    // nearer than the muzzle, on the line of fire just short of its body.
+    engine::Vector3 ShotOrigin() const;
+
     // --- runtime ---------------------------------------------------------------
     float speed = 0.0f;  // forward, units per second
     float steer = 0.0f;  // sideways, units per second, + towards +x
@@ -120,7 +124,6 @@ private:
     bool SideBlocked(float direction) const;
     void TurnTowards(const engine::Vector3& direction);
     void SpawnShot();
-    engine::Vector3 ShotOrigin() const;
     static const engine::MaterialPtr& GrayMaterial();
 
     static inline engine::MaterialPtr grayMaterial;

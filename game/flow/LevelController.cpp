@@ -76,7 +76,10 @@ void LevelController::RunTick() {
     // 3. Progress, from the previous frame's centre.
     const float progress = Progress();
     OwnRun().ShowProgress(progress);
-    // 4. The fight stage, and the win once it has gone long enough without a zombie.
+    // 4. The fight stage, and the win once it has gone long enough without a
+    //    zombie. After a Tab win the stage has just ended: beginning it again
+    //    would open the gate a second time.
+    if (!Running()) return;
     if (FightStage() || progress >= 1.0f) {
         SetFightStage(true);
         if (Zombie::Zombies().empty()) {
@@ -85,12 +88,15 @@ void LevelController::RunTick() {
             if (run.winTime > WinDelay) EndRun(true);
         }
     }
-    // 5. The squad centre.
+    // 5. The squad centre, while the run lasts.
+    if (!Running()) return;
     SetSoldierAveragePos(SquadCentre());
 }
 
+bool LevelController::Running() { return GameController::GameState() == GameStates::Game; }
+
 void LevelController::EndRun(bool win) {
-    if (GameController::GameState() == GameStates::Game) GameController::GameOver(win);
+    if (Running()) GameController::GameOver(win);
 }
 
 float LevelController::Progress() const { return (SoldierAveragePos().z - ProgressOffset) / levelData.LevelLength(); }

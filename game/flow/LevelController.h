@@ -21,14 +21,16 @@
 // it (the controller's Start, and its reaction to Pre, come first).
 //
 // Tick, each frame, by game state:
-//   Game  1. Tab won this frame: GameOver(true); the steps below still run.
+//   Game  1. Tab won this frame: GameOver(true); steps 2 and 3 still run,
+//            4 and 5 only while the state is still Game.
 //         2. No squad member left: GameOver(false), nothing more.
 //         3. Progress p = (previous squad centre z - 2.5) / LevelLength, shown
 //            on the screens' run-progress bar when there are screens.
 //         4. From p >= 1 on, the fight stage; in it, each frame without a
 //            living zombie adds the frame time to WinTime, and WinTime above
 //            1.5 s wins the run.
-//         5. The squad centre: the mean position of the squad members.
+//         5. The squad centre: the mean position of the squad members (not
+//            after a win in step 4).
 //   Won   every zombie left dies (paying nothing: the run is over).
 //   Pre   ResetRun(): squad centre and scores back to zero, so a finished
 //         run's figures stay readable through Won and Lost.
@@ -65,6 +67,8 @@ public:
     static constexpr engine::Vector2 XLimits() { return RunState::XLimits(); }
     // Mean world position of the squad members, recomputed each frame of a run.
     static engine::Vector3 SoldierAveragePos() { return RunState::Current().SoldierAveragePos(); }
+    // The squad centre for what follows the squad: the origin in Pre (RunState).
+    static engine::Vector3 FollowedCentre() { return RunState::Current().FollowedCentre(); }
 
     static int KilledZombies() { return RunState::Current().killedZombies; }
     static void SetKilledZombies(int value) { RunState::Current().killedZombies = value; }
@@ -100,6 +104,8 @@ private:
     RunState& OwnRun() { return RunState::Of(*this); }
     // GameOver(win), unless this frame has already ended the run.
     static void EndRun(bool win);
+    // The state is still Game: nothing in this frame has ended the run.
+    static bool Running();
     // (SoldierAveragePos.z - ProgressOffset) / LevelLength.
     float Progress() const;
     static engine::Vector3 SquadCentre();

@@ -67,35 +67,38 @@ bool Inventory::FreeSpaceForSoldier(int& index) {
     return index >= 0;
 }
 
+bool Inventory::CanSave() { return !SaveLoad::LeftAlone(SaveLoad::File::Inventory); }
+
+bool Inventory::CanSavePurchase() { return CanSave() && GameController::CanSave(); }
+
 bool Inventory::CanBuySoldier(int& index, bool& notEnoughCoins) {
     index = FreeCell();
     notEnoughCoins = index >= 0 && !GameController::CoinsEnough(GetSoldierPrice());
-    return index >= 0 && !notEnoughCoins;
+    return index >= 0 && !notEnoughCoins && CanSavePurchase();
 }
 
 bool Inventory::BuySoldier(int& i, std::string& name, int& cost) {
     int index = -1;
     bool notEnoughCoins = false;
-    if (!CanBuySoldier(index, notEnoughCoins)) {
-        i = index;
-        name.clear();
-        cost = 0;
-        return false;
-    }
-    const int price = GetSoldierPrice();
-    if (!GameController::CoinsSpend(price)) {  // never gives a soldier unpaid
-        i = index;
-        name.clear();
-        cost = 0;
-        return false;
-    }
-    InventoryData& record = Data();
-    record.data[index] = GetSoldier(record.boughtSoldiers);
-    if (record.boughtSoldiers < INT_MAX) ++record.boughtSoldiers;
-    Commit();
+    const int price = GetSoldierPrice();  // before the purchase
+    const bool bought = CanBuySoldier(index, notEnoughCoins) && PayAndSave(price, [&](InventoryData& record) {
+        record.data[index] = GetSoldier(record.boughtSoldiers);
+        if (record.boughtSoldiers < INT_MAX) ++record.boughtSoldiers;
+    });
     i = index;
-    name = record.data[index];
-    cost = price;
+    name = bought ? Data().data[index] : std::string();
+    cost = bought ? price : 0;
+    if (bought) onChanged.Invoke();
+    return bought;
+}
+
+// The payment and the change it buys reach the disk as one change, handed
+// over before onChanged; false, with nothing changed, when the coins are not there.
+bool Inventory::PayAndSave(int price, const std::function<void(InventoryData&)>& change) {
+    const SaveLoad::Together together;
+    if (!GameController::CoinsSpend(price)) return false;  // never gives anything unpaid
+    change(Data());
+    Save();
     return true;
 }
 
@@ -115,29 +118,22 @@ void Inventory::SoldierForVideo(const std::function<void(int, const std::string&
 bool Inventory::CanBuyCell(bool& notEnoughCoins) {
     notEnoughCoins = !GameController::CoinsEnough(GetCellPrice());
     const int cells = Data().unlockedCells;
-    return cells != 9 && cells != INT_MAX && !notEnoughCoins;
+    return cells != 9 && cells != INT_MAX && !notEnoughCoins && CanSavePurchase();
 }
 
 bool Inventory::BuyCell(int& cost) {
     bool notEnoughCoins = false;
-    if (!CanBuyCell(notEnoughCoins)) {
-        cost = 0;
-        return false;
-    }
     const int price = GetCellPrice();
-    if (!GameController::CoinsSpend(price)) {  // never unlocks unpaid
-        cost = 0;
-        return false;
-    }
-    InventoryData& record = Data();
-    ++record.unlockedCells;
-    // The default grid already holds an entry for every cell, and a cell id
-    // outside the grid has no place to show it: only a missing grid entry is
-    // made, and a soldier already standing there stays.
-    if (record.unlockedCells >= 0 && record.unlockedCells < MaxCells) record.data.try_emplace(record.unlockedCells);
-    Commit();
-    cost = price;
-    return true;
+    const bool bought = CanBuyCell(notEnoughCoins) && PayAndSave(price, [](InventoryData& record) {
+        ++record.unlockedCells;
+        // The default grid already holds an entry for every cell, and a cell id
+        // outside the grid has no place to show it: only a missing grid entry is
+        // made, and a soldier already standing there stays.
+        if (record.unlockedCells >= 0 && record.unlockedCells < MaxCells) record.data.try_emplace(record.unlockedCells);
+    });
+    cost = bought ? price : 0;
+    if (bought) onChanged.Invoke();
+    return bought;
 }
 
 bool Inventory::Append(int drag, int drop) {

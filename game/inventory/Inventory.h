@@ -47,7 +47,13 @@ public:
 
     // The first empty unlocked cell, or false and -1.
     static bool FreeSpaceForSoldier(int& index);
-    // index = first free cell (-1 when full); notEnoughCoins only with a free cell.
+    // False while the inventory file was left as it is at start-up (its saves
+    // are withheld). A purchase needs it and the progress file both: while
+    // either cannot be saved, purchases are refused, never half done.
+    static bool CanSave();
+    static bool CanSavePurchase();
+    // index = first free cell (-1 when full); notEnoughCoins only with a free
+    // cell. False too while a purchase cannot be saved (CanSavePurchase).
     static bool CanBuySoldier(int& index, bool& notEnoughCoins);
     // On success: i = the cell, name = the soldier placed there, cost = the
     // price paid. On refusal nothing changes: i as CanBuySoldier found it,
@@ -57,6 +63,7 @@ public:
     static void AddSoldier(const std::string& soldier, int index);
     // Reward hook: runs the purchase check only; `callback` is not invoked.
     static void SoldierForVideo(const std::function<void(int, const std::string&)>& callback);
+    // False too while a purchase cannot be saved.
     static bool CanBuyCell(bool& notEnoughCoins);
     // cost = the price paid, or 0 on refusal.
     static bool BuyCell(int& cost);
@@ -85,6 +92,7 @@ private:
     static int FreeCell();
     static bool Append(int drag, int drop);
     static void Commit();
+    static bool PayAndSave(int price, const std::function<void(InventoryData&)>& change);
 
     static inline std::optional<InventoryData> data;
     static inline int dragId = 0;

@@ -33,7 +33,9 @@ void Background::Update() {
     if (objects.empty()) return;
     const engine::GameObject* piece = objects[static_cast<size_t>(currentObject)].Get();
     if (!piece) return;
-    if (RunState::Of(*this).SoldierAveragePos().z - piece->transform().position().z > RecycleDistance) Next();
+    // Not SoldierAveragePos: in the first frame back in Pre it still holds
+    // the last run's centre and would send the piece at z = 0 ahead.
+    if (RunState::Of(*this).FollowedCentre().z - piece->transform().position().z > RecycleDistance) Next();
 }
 
 void Background::Next() {

@@ -22,6 +22,11 @@ void RunState::SetFightStage(bool value) {
     if (onStageChanged.HasSubscribers()) onStageChanged.Invoke(value);
 }
 
+engine::Vector3 RunState::FollowedCentre() const {
+    using Oskvane::GameKit::GameController;
+    return GameController::GameState() == Oskvane::GameKit::GameStates::Pre ? engine::Vector3(0.0f) : soldierAveragePos_;
+}
+
 void RunState::ResetScores() {
     soldierAveragePos_ = engine::Vector3(0.0f);
     killedZombies = 0;

@@ -53,6 +53,11 @@ public:
     void SetFightStage(bool value);
     engine::Vector3 SoldierAveragePos() const { return soldierAveragePos_; }
     void SetSoldierAveragePos(const engine::Vector3& value) { soldierAveragePos_ = value; }
+    // The squad centre for what follows the squad (the scenery, the camera):
+    // the origin in Pre. The level controller's frame step clears
+    // SoldierAveragePos only when its turn comes, so what updates before it
+    // would read the last run's centre in the first frame back in Pre.
+    engine::Vector3 FollowedCentre() const;
 
     int killedZombies = 0;
     int zombiesScore = 0;

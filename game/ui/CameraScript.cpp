@@ -81,11 +81,8 @@ void CameraScript::FixedUpdate() {
 }
 
 void CameraScript::FollowSquad(float step) {
-    // Between runs the squad centre is the origin. The run controller clears
-    // it in its frame update, which comes after the physics steps of the
-    // frame in which Pre began: the cut must not chase the last run's centre.
-    const bool pre = GameController::GameState() == GameStates::Pre;
-    const engine::Vector3 centre = pre ? engine::Vector3(0.0f) : LevelController::SoldierAveragePos();
+    // Between runs the origin: the cut back to Pre must not chase the last run's centre.
+    const engine::Vector3 centre = RunState::Of(*this).FollowedCentre();
     if (!Soldier::TakenSoldiers().empty()) {
         targetPos.y += (centre.y - targetPos.y) * step;
         targetPos.z += (centre.z - targetPos.z) * step;

@@ -15,6 +15,7 @@
 #include "game/run/RunState.h"
 #include "game/ui/Tutorial.h"
 #include "kit/feedback/Haptic.h"
+#include "kit/progress/SaveLoad.h"
 #include "kit/progress/Settings.h"
 #include "kit/templates/EffectSpawner.h"
 #include "kit/text/LanguageManager.h"
@@ -27,6 +28,7 @@ using Oskvane::GameKit::GameController;
 using Oskvane::GameKit::GameStates;
 using Oskvane::GameKit::Haptic;
 using Oskvane::GameKit::LanguageManager;
+using Oskvane::GameKit::SaveLoad;
 using Oskvane::GameKit::Settings;
 
 namespace {
@@ -95,7 +97,10 @@ void GameUI::Update() {
     UpdateJoystick(GameController::GameState());
     // 2. The shop, or the run's hint.
     const GameStates state = GameController::GameState();
-    if (state == GameStates::Pre) UpdateShop();
+    if (state == GameStates::Pre) {
+        UpdatePlay();
+        UpdateShop();
+    }
     if (state == GameStates::Game) UpdateHint();
 }
 
@@ -106,13 +111,22 @@ bool GameUI::JoystickOn(GameStates state) const {
 void GameUI::UpdateJoystick(GameStates state) {
     const bool on = JoystickOn(state);
     Show(joy, on);
-    // The first level has no play button: the stick's first press plays.
-    if (on && state == GameStates::Pre && joy && joy->Pressing()) Play();
+    // The first level has no play button: the stick's first press plays,
+    // unless it began before PLAY was ready (then it waits to be lifted).
+    const bool pressing = on && state == GameStates::Pre && joy && joy->Pressing();
+    if (!pressing) earlyPress = false;
+    else if (!PlayReady()) earlyPress = true;
+    else if (!earlyPress) Play();
 }
 
 void GameUI::SetPaused(bool on) {
     paused = on;
     Show(joy, JoystickOn(GameController::GameState()));
+}
+
+void GameUI::UpdatePlay() {
+    if (playWait > 0.0f) playWait -= engine::Time::unscaledDeltaTime();
+    if (playButton) playButton->SetInteractable(PlayReady());
 }
 
 void GameUI::UpdateShop() {
@@ -129,9 +143,13 @@ void GameUI::UpdateShop() {
     int cell = -1;
     bool notEnoughCoins = false;
     Offer(soldierButton, soldierButtonNotification, Inventory::CanBuySoldier(cell, notEnoughCoins));
-    Offer(upgradeButton, upgradeButtonNotification, GameController::CoinsEnough(GameController::GetUpgradePrice()));
-    Offer(incomeButton, incomeButtonNotification, GameController::CoinsEnough(GameController::GetIncomePrice()));
+    Offer(upgradeButton, upgradeButtonNotification, CanBuyUpgrade(GameController::GetUpgradePrice()));
+    Offer(incomeButton, incomeButtonNotification, CanBuyUpgrade(GameController::GetIncomePrice()));
+    // Why the shop sells nothing, where a save file could not be read.
+    Show(shopNotice, GameController::LevelIndex() > 0 && !Inventory::CanSavePurchase());
 }
+
+bool GameUI::CanBuyUpgrade(int price) { return GameController::CanSave() && GameController::CoinsEnough(price); }
 
 void GameUI::UpdateHint() {
     Show(hint, hintTime <= 0.0f && !LevelController::FightStage());
@@ -171,7 +189,12 @@ void GameUI::EnterPre() {
     Show(incomeButton, shop);
     Show(playButton, shop);
     Show(preHint, !shop);
-    if (tutorial && Tutorial::ShouldPlay(level, Inventory::Data().boughtSoldiers)) tutorial->Play();
+    playWait = PlayDelay;
+    if (playButton) playButton->SetInteractable(false);
+    int cell = -1;
+    bool notEnoughCoins = false;
+    const bool canBuy = Inventory::CanBuySoldier(cell, notEnoughCoins);
+    if (tutorial && Tutorial::ShouldPlay(level, Inventory::Data().boughtSoldiers, canBuy)) tutorial->Play();
 }
 
 void GameUI::EnterGame() {
@@ -199,6 +222,7 @@ void GameUI::EnterLost() {
 // --- the controls ---------------------------------------------------------------------------
 
 void GameUI::Play() {
+    if (!PlayReady()) return;
     Click();
     GameController::StartGame();
 }
@@ -222,14 +246,19 @@ void GameUI::BuySoldier() {
     else if (soldierButton) Refuse(*soldierButton);
 }
 
+// The payment and the new level go to the disk as one record.
 void GameUI::BuyUpgrade() {
     Click();
+    if (!CanBuyUpgrade(GameController::GetUpgradePrice())) return;
+    const SaveLoad::Together together;
     if (GameController::CoinsSpend(GameController::GetUpgradePrice())) GameController::SetDamage(GameController::Damage() + 1);
     else if (upgradeButton) Refuse(*upgradeButton);
 }
 
 void GameUI::BuyIncome() {
     Click();
+    if (!CanBuyUpgrade(GameController::GetIncomePrice())) return;
+    const SaveLoad::Together together;
     if (GameController::CoinsSpend(GameController::GetIncomePrice())) GameController::SetIncome(GameController::Income() + 1);
     else if (incomeButton) Refuse(*incomeButton);
 }

@@ -17,6 +17,8 @@
 // The joystick is on while a run lasts, and on the first level (index 0)
 // already in Pre, where its first press starts the run; it is off while the
 // screens are paused. Only Play, Restart and Next change the game state.
+// PLAY, by any means, counts only once the start screen has shown for
+// PlayDelay: the play button is not pressable until then.
 //
 // It is also the hub that the code built before it reaches (Instance, from
 // the start on; Joy, Progress, SoundContainer, Click): the shared click
@@ -51,6 +53,12 @@ public:
     static constexpr float HintDelay = 5.0f;
     // Seconds after the scene load in which the switches are not heeded.
     static constexpr float SwitchGrace = 1.0f;
+    // Seconds of real time the start screen shows before PLAY (or the first
+    // level's stick) takes a press: PLAY stands where NEXT and RESTART stood,
+    // and the second click of a double click on them must not start the next
+    // run and skip the shop. Half a second: the usual longest interval
+    // between the two clicks of a double click.
+    static constexpr float PlayDelay = 0.5f;
     // The effect a bought soldier arrives with.
     static constexpr const char* BuyEffect = "BuyEffect";
 
@@ -76,6 +84,8 @@ public:
     engine::Handle<Tutorial> tutorial;
     engine::Handle<engine::ui::Button> playButton;
     engine::Handle<engine::GameObject> preHint;
+    // Shown while the shop sells nothing because a save file could not be read.
+    engine::Handle<engine::GameObject> shopNotice;
     // --- authored: the run screen ----------------------------------------------------
     engine::Handle<engine::GameObject> gameScreen;
     engine::Handle<engine::ui::Image> progress;
@@ -111,11 +121,17 @@ public:
     // coins show on their own line and are not part of it.
     static int WinTotal(int zombieCoins) { return zombieCoins + Oskvane::GameKit::GameController::WinReward; }
 
+    // Whether a press on PLAY counts yet (the play button is pressable only then).
+    bool PlayReady() const { return playWait <= 0.0f; }
+
     // The controls' operations; each begins with Click() but the switches'.
+    // Play does nothing until PlayReady.
     void Play();
     void Restart();
     void Next();
     void BuySoldier();
+    // Refused while the progress file cannot be saved, or the price cannot be paid.
+    static bool CanBuyUpgrade(int price);
     void BuyUpgrade();
     void BuyIncome();
     void VibrationChange();
@@ -157,11 +173,14 @@ private:
     void EnterLost();
     bool JoystickOn(Oskvane::GameKit::GameStates state) const;
     void UpdateJoystick(Oskvane::GameKit::GameStates state);
+    void UpdatePlay();
     void UpdateShop();
     void UpdateHint();
     bool SwitchesHeeded() const;
 
     float hintTime = 0.0f;
+    float playWait = 0.0f;    // real seconds until PLAY takes a press
+    bool earlyPress = false;  // the stick held since before PLAY was ready
     bool paused = false;
     static inline engine::Handle<GameUI> instance;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/platform/Platform.h"
 #include "game/ui/GameUI.h"
@@ -34,8 +35,12 @@ float PassiveIncome::IncomeFactor(int incomeLevel) { return IncomeBonus * static
 int PassiveIncome::OfferCoins(int offerHours, int incomeLevel) {
     // Single precision on purpose: 3 h at level 3 is 86.25 -> 86, and 10 h
     // is 287.5 -> 288 (the even neighbour).
-    const float value = IncomeFactor(incomeLevel) * (CoinsPerHour * static_cast<float>(offerHours));
-    return static_cast<int>(std::nearbyint(value));  // the default rounding mode: halves to even
+    const float value = std::nearbyint(IncomeFactor(incomeLevel) * (CoinsPerHour * static_cast<float>(offerHours)));  // halves to even
+    // A hand-edited income level (negative, or huge) must neither take coins
+    // nor overflow: the offer stays within 0 .. INT_MAX.
+    if (!(value > 0.0f)) return 0;
+    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
 
 std::string PassiveIncome::OfferText(int offerCoins, int offerHours) {

@@ -46,7 +46,8 @@ public:
     // IncomeBonus × income + 1: the level's share of the base rate.
     static float IncomeFactor(int incomeLevel);
     // (IncomeBonus × income + 1) × (CoinsPerHour × hours) in single
-    // precision, rounded to the nearest integer, halves to even.
+    // precision, rounded to the nearest integer, halves to even, held within
+    // 0 .. INT_MAX (a damaged save's income level never makes it take coins).
     static int OfferCoins(int hours, int incomeLevel);
     // The coins an hour of absence earns at the level, before rounding (the shop shows it).
     static float HourlyCoins(int incomeLevel) { return IncomeFactor(incomeLevel) * CoinsPerHour; }

@@ -57,6 +57,9 @@ void PauseMenu::Update() {
         else
             Open();
     }
+    // F11 changes full screen behind the menu's back: the box follows the host.
+    if (IsOpen() && fullScreenToggle && fullScreenToggle->isOn() != engine::Application::FullScreen())
+        fullScreenToggle->SetIsOnWithoutNotify(engine::Application::FullScreen());
 }
 
 void PauseMenu::OnApplicationFocus(bool focused) {

@@ -8,7 +8,8 @@
 // It holds the sound and vibration switches (on = the setting on; the start
 // screen's own switches are shown again to match), the language, stepping
 // through the languages given (saved in Settings::LangCode, the table
-// reloaded so every label follows), full screen where the host can do it,
+// reloaded so every label follows), full screen where the host can do it
+// (its box following the host's state while the menu is open, F11 too),
 // and quit, which ends the run with every save already on disk. Every
 // control clicks, as the screens' own do.
 #include <string>

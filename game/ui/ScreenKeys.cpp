@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/StickKeys.h"
 #include "kit/progress/GameController.h"
 
 namespace Harrowmere {
@@ -28,8 +29,9 @@ Selectable* ScreenKeys::Focused() const {
 }
 
 bool ScreenKeys::JoystickOn() const {
+    // A stick a window covers is not the keys' either: they go to the window.
     const GameUI* ui = screens.Get();
-    return ui && ui->Joy() && ui->Joy()->gameObject().activeInHierarchy();
+    return ui && ui->Joy() && StickKeys::Reachable(*ui->Joy());
 }
 
 void ScreenKeys::Update() {
@@ -56,7 +58,9 @@ void ScreenKeys::Bring(int layer) {
     const Layer& l = layers[static_cast<size_t>(layer)];
     for (size_t i = 0; i < l.controls.size(); ++i)
         if (l.main && l.controls[i].Get() == l.main.Get()) focus_ = static_cast<int>(i);
-    if (focus_ < 0 || !Usable(Focused())) {
+    // Shown is enough: play takes presses only a moment after it shows.
+    const Selectable* main = Focused();
+    if (!main || !main->gameObject().activeInHierarchy()) {
         focus_ = -1;
         Move(1);
     }

@@ -11,7 +11,8 @@
 //     play button, Enter plays as the stick's press does;
 //   Space (a pad's A): the focused control is pressed, unless the joystick
 //     is on, which Space holds down instead.
-// A press acts as a click (Selectable::Submit). The focus starts on the
+// The joystick counts as on only where the keys reach it (StickKeys): a
+// window covering it takes them. A press acts as a click (Selectable::Submit). The focus starts on the
 // main control whenever another layer comes to the front; the frame around
 // it shows once a key has moved it and hides at the next pointer press.
 #include <vector>

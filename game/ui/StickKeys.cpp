@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Harrowmere {
 
@@ -35,14 +36,31 @@ float StickKeys::Steer() {
 
 bool StickKeys::Fire() { return Input::GetKey(Key::Space); }
 
+engine::Vector2 StickKeys::Rest(const Joy& stick) {
+    const engine::Vector3 rest = stick.movable ? stick.movable->transform().position() : engine::Vector3(0.0f);
+    return {rest.x, rest.y};
+}
+
+bool StickKeys::Reachable(const Joy& stick) {
+    if (!stick.isActiveAndEnabled()) return false;
+    const auto* events = stick.world().FindSystem<engine::ui::EventSystem>();
+    if (!events) return true;
+    const engine::GameObject* hit = events->Raycast(Rest(stick)).gameObject.Get();
+    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (t == &stick.transform()) return true;
+    return false;
+}
+
 void StickKeys::Update() {
     Joy* stick = joy.Get();
     if (!stick || !stick->isActiveAndEnabled()) {
         hold_ = Hold::None;
+        reachable_ = false;
         return;
     }
+    const bool unblocked = Unblocked(*stick);
     const float steer = Steer();
-    const bool wanted = (steer != 0.0f || Fire()) && engine::Time::timeScale() > 0.0f;
+    const bool wanted = (steer != 0.0f || Fire()) && engine::Time::timeScale() > 0.0f && unblocked;
     if (hold_ == Hold::None) {
         // A finger (or the mouse) on the stick keeps it.
         if (!wanted || stick->Pressing() || stick->Dragging()) return;
@@ -61,12 +79,26 @@ void StickKeys::Update() {
     }
 }
 
-void StickKeys::OnDisable() { hold_ = Hold::None; }
+bool StickKeys::Unblocked(const Joy& stick) {
+    // Reachable since the last frame too: a key whose press closed a window
+    // in front earlier in this frame must not go on to the stick.
+    const bool reach = Reachable(stick);
+    const bool steady = reach && reachable_;
+    reachable_ = reach;
+    const bool held = Steer() != 0.0f || Fire();
+    if (!held) blocked_ = false;
+    else if (!steady && hold_ == Hold::None) blocked_ = true;  // until every key is let go
+    return !blocked_;
+}
+
+void StickKeys::OnDisable() {
+    hold_ = Hold::None;
+    reachable_ = false;
+}
 
 void StickKeys::Press(Joy& stick) {
     // Where the stick rests: its handle.
-    const engine::Vector3 rest = stick.movable ? stick.movable->transform().position() : engine::Vector3(0.0f);
-    centre_ = engine::Vector2(rest.x, rest.y);
+    centre_ = Rest(stick);
     engine::ui::PointerEventData e = At(centre_);
     stick.OnPointerDown(e);
     hold_ = Hold::Down;

@@ -10,6 +10,10 @@
 // keys as it does under a finger.
 //
 // A real pointer has precedence: while one is on the stick the keys wait.
+// What covers the stick from a finger (a window's veil in front of it)
+// covers it from the keys too: they reach it only where a press at its rest
+// would, and keys held while it was covered (the press that closed the
+// window) wait until they are let go.
 // Nothing happens at time scale 0 (a press on the stick would resume a
 // paused game; a key must not). Put it on the joystick's object before the
 // joystick, so the stick reads the keys in the same frame.
@@ -33,6 +37,9 @@ public:
     static float Steer();
     // Whether a key holds the stick down without steering it.
     static bool Fire();
+    // Whether a finger pressing at the stick's rest would land on the stick:
+    // it is shown and nothing in front of it takes the press.
+    static bool Reachable(const Oskvane::GameKit::Joy& stick);
 
     void Update() override;
     void OnDisable() override;
@@ -43,10 +50,15 @@ private:
     void Press(Oskvane::GameKit::Joy& stick);
     void Drag(Oskvane::GameKit::Joy& stick, float steer);
     void Release(Oskvane::GameKit::Joy& stick);
+    static engine::Vector2 Rest(const Oskvane::GameKit::Joy& stick);
+    // Whether the keys may act on the stick in this frame (once a frame).
+    bool Unblocked(const Oskvane::GameKit::Joy& stick);
 
     Hold hold_ = Hold::None;
     engine::Vector2 centre_{0.0f};  // where the held press began, screen pixels
     float swept_ = 0.0f;            // how far a swiping finger has gone from it
+    bool reachable_ = false;        // in the last frame
+    bool blocked_ = false;          // keys held while the stick was covered
 };
 
 }  // namespace Harrowmere

@@ -28,8 +28,13 @@ public:
     static constexpr float PromotedToY = 100.0f;
 
     // Whether the screens play it on entering the start screen: on the
-    // second level (index 1) while no soldier has ever been bought.
-    static bool ShouldPlay(int levelIndex, int boughtSoldiers) { return levelIndex == 1 && boughtSoldiers == 0; }
+    // second level (index 1) while no soldier has ever been bought, and only
+    // when one can be bought now: its first step covers everything but the
+    // soldier button, so a purchase the player cannot make would be a dead
+    // end (a damaged inventory replaced by the defaults, too few coins).
+    static bool ShouldPlay(int levelIndex, int boughtSoldiers, bool canBuySoldier) {
+        return levelIndex == 1 && boughtSoldiers == 0 && canBuySoldier;
+    }
 
     void Play();
     void NextStep();

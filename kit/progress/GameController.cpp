@@ -106,6 +106,8 @@ bool GameController::CoinsSpend(int price) {
     return true;
 }
 
+bool GameController::CanSave() { return !SaveLoad::LeftAlone(SaveLoad::File::Progress); }
+
 void GameController::Init() {
     Load();
     UpdateExitTime();

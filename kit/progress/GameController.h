@@ -49,6 +49,10 @@ public:
     static void CoinsAdd(int toAdd);
     static bool CoinsEnough(int price) { return Coins() >= price; }
     static bool CoinsSpend(int price);
+    // False while the progress file was left as it is at start-up: its saves
+    // are withheld, so nothing that pays may be bought (the payment would
+    // be lost, what it bought kept).
+    static bool CanSave();
 
     // Start-up: loads the progress record read by SaveLoad and stamps the exit time.
     static void Init();

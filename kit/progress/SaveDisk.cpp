@@ -40,6 +40,11 @@ engine::IoStatus SaveDisk::Rename(const std::string& from, const std::string& to
     return engine::Files::Rename(from, to);
 }
 
+engine::IoStatus SaveDisk::Remove(const std::string& path) {
+    if (std::string why = FaultOf(Op::Remove, path); !why.empty()) return Injected(std::move(why));
+    return engine::Files::Remove(path);
+}
+
 engine::IoStatus SaveDisk::MakeFolder(const std::string& path) {
     if (engine::Files::IsDirectory(path)) return {};
     return engine::Files::CreateDirectories(path);

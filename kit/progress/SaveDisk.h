@@ -30,10 +30,11 @@ public:
     static bool Exists(const std::string& path);
     // Renames, replacing the target; on an error the file stays where it was.
     static engine::IoStatus Rename(const std::string& from, const std::string& to);
+    static engine::IoStatus Remove(const std::string& path);
     // Creates the folder and its parents when they are missing.
     static engine::IoStatus MakeFolder(const std::string& path);
 
-    enum class Op { Read, Write, Rename };
+    enum class Op { Read, Write, Rename, Remove };
     // Returns a reason to make `op` on `path` fail, or "" to let it run.
     using Fault = std::function<std::string(Op op, const std::string& path)>;
     static void SetFaultForTests(Fault fault);

@@ -1,6 +1,8 @@
 #include "kit/progress/SaveLoad.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "kit/progress/SaveDisk.h"
 #include "kit/progress/SaveFlushSystem.h"
 #include "kit/progress/SaveFormat.h"
+#include "kit/progress/SaveJournal.h"
 #include "kit/progress/SaveWriter.h"
 
 namespace Oskvane::GameKit {
@@ -49,6 +52,12 @@ struct FileState {
 
 struct Policy {
     FileState files[3];
+    // Saves held by the open Together scopes, the newest per file.
+    int togetherDepth = 0;
+    std::optional<SaveWriter::Bytes> held[3];
+    // The journal a start found: the bytes it holds per file, loaded in
+    // place of the files' and written again.
+    std::optional<SaveWriter::Bytes> journaled[3];
     bool folderFailed = false;
     std::uint64_t seenGeneration = 0;
     // Paths (files or the folder) whose failure has been logged; a success
@@ -63,11 +72,32 @@ Policy& State() {
 
 FileState& StateOf(SaveLoad::File file) { return State().files[static_cast<int>(file)]; }
 
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string JournalPathFor(const std::string& savePath) { return FolderOf(savePath) + "/" + SaveJournal::kFileName; }
+
+// The save files' names, in File order: the only names a journal may hold.
+const std::array<std::string, 3>& FileNames() {
+    static const std::array<std::string, 3> names{"inventory.dat", "progress.dat", "settings.dat"};
+    return names;
+}
+
+SaveWriter::Journal JournalOnDisk() {
+    return {
+        [](const std::vector<SaveWriter::Entry>& entries) {
+            std::vector<SaveJournal::Entry> journal;
+            for (const SaveWriter::Entry& e : entries) journal.push_back({NameOf(e.path), e.bytes});
+            return SaveDisk::WriteAtomic(JournalPathFor(entries.front().path), SaveJournal::Encode(journal));
+        },
+        [](const std::vector<SaveWriter::Entry>& entries) { return SaveDisk::Remove(JournalPathFor(entries.front().path)); },
+    };
+}
+
 // Lives until the process exits, and flushes then.
 SaveWriter& Writer() {
-    static SaveWriter writer(3, [](const std::string& path, const SaveWriter::Bytes& bytes) {
-        return SaveDisk::WriteAtomic(path, bytes);
-    });
+    static SaveWriter writer(
+        3, [](const std::string& path, const SaveWriter::Bytes& bytes) { return SaveDisk::WriteAtomic(path, bytes); },
+        JournalOnDisk());
     return writer;
 }
 
@@ -85,8 +115,6 @@ std::string PathOf(SaveLoad::File file) {
 }
 
 // --- logging once --------------------------------------------------------------
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 void ReportOnce(const std::string& path, const std::string& what) {
     auto& reported = State().reported;
@@ -129,11 +157,28 @@ void Write(const Record& record) {
     Writer().Submit(static_cast<int>(file), PathOf(file), SaveFormat::Encode(record));
 }
 
+// Hands the records kept per file to the writer, and empties the slots: one
+// record alone, several (or any, `together`) as one change.
+void HandOver(std::optional<SaveWriter::Bytes> (&kept)[3], bool together = false) {
+    std::vector<SaveWriter::Entry> entries;
+    for (int i = 0; i < 3; ++i)
+        if (std::optional<SaveWriter::Bytes>& bytes = kept[i]) {
+            entries.push_back({i, PathOf(static_cast<SaveLoad::File>(i)), std::move(*bytes)});
+            bytes.reset();
+        }
+    if (entries.size() == 1 && !together) return Writer().Submit(entries[0].file, entries[0].path, std::move(entries[0].bytes));
+    if (!entries.empty()) Writer().SubmitTogether(std::move(entries));
+}
+
 template <class Record>
 void Save(const Record& record) {
     TakeInOutcomes();
     FileState& state = StateOf(FileOf(record));
     ++state.saves;
+    if (!state.leftAlone && State().togetherDepth > 0) {
+        State().held[static_cast<int>(FileOf(record))] = SaveFormat::Encode(record);
+        return;
+    }
     if (!state.leftAlone) return Write(record);
     ++state.withheld;
     const std::string path = PathOf(FileOf(record));
@@ -173,8 +218,20 @@ Loaded ReplaceWithDefaults(SaveLoad::File file, const std::string& path, const s
     return Loaded::UseDefaults;
 }
 
+// The journal's bytes for the file, when they hold a record of this build.
+template <class Record>
+bool LoadJournaled(Record& record, SaveLoad::File file) {
+    const std::optional<SaveWriter::Bytes>& bytes = State().journaled[static_cast<int>(file)];
+    std::string why;
+    if (bytes && SaveFormat::Decode(*bytes, record, &why) == DecodeResult::Loaded && OutOfPlay(record).empty()) return true;
+    if (bytes) engine::Log::Warning("The save journal's record for '" + PathOf(file) + "' is not one (" + why + "); the file loads as it is");
+    State().journaled[static_cast<int>(file)].reset();
+    return false;
+}
+
 template <class Record>
 Loaded Load(Record& record, SaveLoad::File file, const std::string& path) {
+    if (LoadJournaled(record, file)) return Loaded::Yes;
     const engine::IoResult<SaveDisk::Bytes> read = SaveDisk::Read(path, kMaxFileBytes);
     const engine::IoErrorKind kind = read ? engine::IoErrorKind::Failed : read.kind();
     if (!read && kind == engine::IoErrorKind::NotFound) return Loaded::UseDefaults;
@@ -182,7 +239,15 @@ Loaded Load(Record& record, SaveLoad::File file, const std::string& path) {
     if (!read && kind != engine::IoErrorKind::TooLarge)
         return LeaveAlone(file, path, "cannot be opened (" + read.error().message + ")");
     std::string why = read ? std::string() : read.error().message;
-    const DecodeResult result = read ? SaveFormat::Decode(*read, record, &why) : DecodeResult::Undecodable;
+    // A copy, not a new record: a new progress record reads the clock, and a
+    // replay counts every reading.
+    const Record defaults = record;
+    DecodeResult result = read ? SaveFormat::Decode(*read, record, &why) : DecodeResult::Undecodable;
+    // A value no game in play can hold is damage like any other.
+    if (result == DecodeResult::Loaded && !(why = OutOfPlay(record)).empty()) {
+        record = defaults;
+        result = DecodeResult::Undecodable;
+    }
     if (result == DecodeResult::Loaded) return Loaded::Yes;
     // Another version is not migrated: like a damaged file, the defaults replace it.
     if (result == DecodeResult::OtherVersion)
@@ -196,6 +261,41 @@ void LoadOrCreate(Record& record) {
     if (Load(record, file, PathOf(file)) == Loaded::UseDefaults) Write(record);
 }
 
+// A journal left by a kill inside a change: its records are newer than the
+// files they name, so they load in place of them (LoadJournaled) and are
+// written again, through the journal, once the start has loaded. One that is
+// not a journal is set aside, and the files load as they are.
+// True when there is one to complete.
+bool ReadJournal(const std::string& dir) {
+    const std::string path = dir + "/" + SaveJournal::kFileName;
+    const engine::IoResult<SaveDisk::Bytes> read = SaveDisk::Read(path, kMaxFileBytes * 4);
+    if (!read && read.kind() == engine::IoErrorKind::NotFound) return false;
+    std::string why = read ? std::string() : read.error().message;
+    const auto entries = read ? SaveJournal::Decode(*read, FileNames(), why) : std::nullopt;
+    if (!entries) {
+        const std::string aside = SetAside(path, ".corrupt");
+        engine::Log::Warning("The save journal '" + path + "' cannot be read (" + why + "); " +
+                             (aside.empty() ? "it is left as it is" : "kept as '" + aside + "'") + ", the files load as they are");
+        return false;
+    }
+    for (const SaveJournal::Entry& e : *entries) {
+        const auto at = std::find(FileNames().begin(), FileNames().end(), e.name) - FileNames().begin();
+        State().journaled[static_cast<size_t>(at)] = e.bytes;
+    }
+    engine::Log::Info("The save journal '" + path + "' holds a change a kill interrupted; it is completed now");
+    return true;
+}
+
+// The journal's records, loaded, go to the disk again as the change they
+// were, and the journal with them; one with nothing usable left just goes.
+void CompleteJournal(const std::string& dir) {
+    const bool any = std::any_of(std::begin(State().journaled), std::end(State().journaled), [](const auto& b) { return b.has_value(); });
+    if (any) return HandOver(State().journaled, true);
+    if (const engine::IoStatus removed = SaveDisk::Remove(dir + "/" + SaveJournal::kFileName); !removed)
+        engine::Log::Warning("Cannot remove the spent save journal in '" + dir + "': " + removed.error().message);
+}
+
+
 }  // namespace
 
 // --- SaveLoad --------------------------------------------------------------------
@@ -207,10 +307,12 @@ void SaveLoad::Init() {
         State().folderFailed = true;
         ReportOnce(dir, "Cannot create the save folder '" + dir + "'; the game goes on without saving");
     }
+    const bool journal = ReadJournal(dir);
     Held& held = Records();
     LoadOrCreate(held.inventory);
     LoadOrCreate(held.progress);
     LoadOrCreate(held.settings);
+    if (journal) CompleteJournal(dir);
     Flush();
     if (engine::World::HasCurrent()) engine::World::Current().GetSystem<SaveFlushSystem>();
 }
@@ -224,6 +326,14 @@ bool SaveLoad::Flush() {
 void SaveLoad::SaveProgress(const GameKit::ProgressData& data) { Save(data); }
 void SaveLoad::SaveInventory(const GameKit::InventoryData& data) { Save(data); }
 void SaveLoad::SaveSettings(const GameKit::SettingsData& data) { Save(data); }
+
+SaveLoad::Together::Together() { ++State().togetherDepth; }
+
+SaveLoad::Together::~Together() {
+    if (--State().togetherDepth == 0) HandOver(State().held);
+}
+
+bool SaveLoad::LeftAlone(File file) { return StateOf(file).leftAlone; }
 
 SaveLoad::FileStats SaveLoad::Stats(File file) {
     const FileState& state = StateOf(file);

@@ -17,6 +17,10 @@
 // A failed write is logged once until a write there works again, tried again
 // with every later save, and counted in SaveErrors.
 //
+// A change that spans files (a purchase: coins and soldier) is made inside a
+// Together: its saves reach the disk as one durable step through a journal
+// in the save folder, which a start finds and completes (SaveJournal.h).
+//
 // Saves never wait for the disk: each is encoded at once and written by the
 // save writer's thread, the newest record of each file first (SaveWriter).
 // Init ends with everything on disk, and a Flush makes it so at any moment;
@@ -50,6 +54,17 @@ public:
     // world's pause, focus loss, quit and scene change, and at process exit.
     static bool Flush();
 
+    // While one lives (they nest), saves are held, and when the outermost
+    // ends each file's newest record is handed over: one record alone, or
+    // several as one change that a kill cannot split.
+    class Together {
+    public:
+        Together();
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+    };
+
     // The records as read at start-up; never changed by later saves.
     static const GameKit::ProgressData& ProgressData();
     static const GameKit::InventoryData& InventoryData();
@@ -69,6 +84,10 @@ public:
         std::uint64_t withheld = 0;  // saves not written: the file was left as it is
     };
     static FileStats Stats(File file);
+    // The file was left as it is at start-up (it could not be read, or was
+    // damaged and could not be set aside): its saves are withheld, so what
+    // needs it to be saved must be refused.
+    static bool LeftAlone(File file);
     // Failed writes, withheld saves, and 1 for a save folder that could not
     // be made: what did not reach the disk this session.
     static int SaveErrors();

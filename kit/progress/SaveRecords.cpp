@@ -1,5 +1,7 @@
 #include "kit/progress/SaveRecords.h"
 
+#include <utility>
+
 #include "engine/platform/Platform.h"
 
 namespace Oskvane::GameKit {
@@ -69,6 +71,32 @@ const RecordSchema<InventoryData>& InventoryData::Schema() {
     };
     static constexpr RecordSchema<InventoryData> schema{"Harrowmere.Inventory+InventoryData", fields};
     return schema;
+}
+
+namespace {
+std::string Negative(const char* what, int value) {
+    return value < 0 ? std::string(what) + " " + std::to_string(value) + " is negative" : std::string();
+}
+}  // namespace
+
+std::string OutOfPlay(const ProgressData& r) {
+    for (const auto& [what, value] : {std::pair{"the level", r.Level()}, std::pair{"the balance", r.Coins()},
+                                      std::pair{"the power level", r.Damage()}, std::pair{"the income level", r.Income()}})
+        if (std::string why = Negative(what, value); !why.empty()) return why;
+    return {};
+}
+
+std::string OutOfPlay(const SettingsData&) { return {}; }
+
+std::string OutOfPlay(const InventoryData& r) {
+    if (std::string why = Negative("the purchase count", r.boughtSoldiers); !why.empty()) return why;
+    // The game only ever stores the exact form "Soldier_<grade>".
+    for (const auto& [cell, soldier] : r.data) {
+        const bool soldierOfAGrade = soldier.size() == 9 && soldier.starts_with("Soldier_") && soldier[8] >= '1' && soldier[8] <= '9';
+        if (!soldier.empty() && !soldierOfAGrade)
+            return "cell " + std::to_string(cell) + " holds '" + soldier + "', not a soldier of grade 1 to 9";
+    }
+    return {};
 }
 
 }  // namespace Oskvane::GameKit

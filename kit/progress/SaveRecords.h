@@ -156,4 +156,12 @@ struct InventoryData {
     static const RecordSchema<InventoryData>& Schema();
 };
 
+// Why a record that decoded holds what no game in play can (a negative
+// level, balance, upgrade level or purchase count; a cell with anything but
+// a soldier of grade 1 to 9), or "" when it could be a game's. Such a file
+// is damage, not a state to play from.
+std::string OutOfPlay(const ProgressData& record);
+std::string OutOfPlay(const SettingsData& record);
+std::string OutOfPlay(const InventoryData& record);
+
 }  // namespace Oskvane::GameKit

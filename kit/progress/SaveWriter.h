@@ -7,6 +7,13 @@
 // is never written with an older record after a newer one. Files take their
 // turn in the order their first waiting record arrived.
 //
+// Records handed over together (SubmitTogether) reach the disk as one
+// durable step: the journal holding all of them is written first, then each
+// file, then the journal is removed. A file of such a change stays joined to
+// the others until that has all worked: its next record goes through the
+// journal again, with the newest record of every joined file, so the files
+// on disk never hold half of a change that a start would not make whole.
+//
 // A failed write is counted and not retried by itself: the file's next record
 // (which holds every newer value) tries again. Flush blocks until each record
 // handed over before it has been written or has failed; the destructor
@@ -33,8 +40,19 @@ public:
     using WriteFn = std::function<engine::IoStatus(const std::string& path, const Bytes& bytes)>;
     // After each write that reached the disk.
     using WrittenHook = std::function<void(int file, const Bytes& bytes)>;
+    struct Entry {
+        int file;
+        std::string path;
+        Bytes bytes;
+    };
+    // Makes the journal of a change durable, and removes it once every file
+    // of the change holds its record.
+    struct Journal {
+        std::function<engine::IoStatus(const std::vector<Entry>& entries)> write;
+        std::function<engine::IoStatus(const std::vector<Entry>& entries)> remove;
+    };
 
-    SaveWriter(int files, WriteFn write);
+    SaveWriter(int files, WriteFn write, Journal journal = {});
     ~SaveWriter();
     SaveWriter(const SaveWriter&) = delete;
     SaveWriter& operator=(const SaveWriter&) = delete;
@@ -42,6 +60,8 @@ public:
     // `file` is 0 .. files - 1; its records all go to one path at a time (a
     // record for another path first waits for the one before it).
     void Submit(int file, const std::string& path, Bytes bytes);
+    // The records of one change across files (at most one per file).
+    void SubmitTogether(std::vector<Entry> entries);
     // True when the newest record of every file is on disk. Not from the
     // writer thread (a written hook must not save).
     bool Flush();
@@ -69,15 +89,25 @@ private:
         std::uint64_t attempted = 0;  // the newest of them whose write has finished
         bool durable = true;          // that write reached the disk
         bool queued = false;
+        // Part of a change whose journal is not yet removed: written only
+        // through the journal, with `owed` when no newer record waits.
+        bool joined = false;
+        std::optional<Bytes> owed;
         Outcomes outcomes;
     };
 
     // One record on its way to the disk.
-    struct Job {
+    struct Part {
         int file;
         std::uint64_t number;
         std::shared_ptr<const std::string> path;
         Bytes bytes;
+        std::string failure;
+    };
+    // One file's record, or through the journal every joined file's.
+    struct Job {
+        std::vector<Part> parts;
+        bool journaled = false;
         std::shared_ptr<const WrittenHook> hook;
     };
 
@@ -85,9 +115,15 @@ private:
     // Writes the record waiting at the head of the queue; called with the lock held.
     void WriteNext(std::unique_lock<std::mutex>& lock);
     Job TakeNext();
-    void Finish(const Job& job, const std::string& failure);
+    Part TakePart(int file);
+    void WriteParts(Job& job);
+    void Finish(Job& job);
+    // Before a record for another path: waits for the one before it.
+    void UsePath(std::unique_lock<std::mutex>& lock, Slot& slot, const std::string& path);
+    void Hand(int file, Bytes bytes);
 
     const WriteFn write_;
+    const Journal journal_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;      // work arrived, or stop
     std::condition_variable finished_;  // a write finished

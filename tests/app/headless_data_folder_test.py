@@ -159,13 +159,14 @@ with tempfile.TemporaryDirectory() as tmp:
     os.makedirs(os.path.join(data, "backup"))
     theirs = [os.path.join(data, "save", "notes.1.2.tmp"), os.path.join(data, "backup", "report.2023.12.tmp"),
               os.path.join(data, "save", "progress.dat.1.tmp")]
-    ours = os.path.join(data, "save", "progress.dat.99999.3.tmp")
-    for p in theirs + [ours]:
+    ours = [os.path.join(data, "save", "progress.dat.99999.3.tmp"),
+            os.path.join(data, "save", "pending.journal.99999.4.tmp")]
+    for p in theirs + ours:
         open(p, "w").close()
     r = run("--headless", "--data-dir", data, "--frames", "5")
     check(r is not None and r.returncode == 0, f"temporaries: exit {r and r.returncode}")
     check(all(os.path.exists(p) for p in theirs), f"a player's file was deleted: {os.listdir(os.path.join(data, 'save'))}")
-    check(not os.path.exists(ours), "a temporary of the game's own was left")
+    check(not any(os.path.exists(p) for p in ours), f"a temporary of the game's own was left: {os.listdir(os.path.join(data, 'save'))}")
 
     # Three instances at once on one folder, round after round: one runs, the
     # others are refused with the folder named, and the file stays whole.

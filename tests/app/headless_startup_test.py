@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end check of the headless start-up against an empty data folder.
 
-usage: headless_startup_test.py HARROWMERE NRBF_INSPECT
+usage: headless_startup_test.py HARROWMERE NRBF_INSPECT MAKE_SAVE
 """
 import json
 import os
@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-exe, inspect = sys.argv[1], sys.argv[2]
+exe, inspect, make_save = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
 
 
@@ -110,6 +110,25 @@ with tempfile.TemporaryDirectory() as tmp:
     check(os.path.isdir(files["progress"]) and not os.listdir(files["progress"]), "unreadable progress was touched")
     os.rmdir(files["progress"])
     os.replace(files["progress"] + ".moved", files["progress"])
+
+    # A folder where the inventory belongs, on a level with the shop: nothing
+    # can be bought (the payment would be saved, the soldier not), and the
+    # screen and the status say why.
+    shop = os.path.join(tmp, "shop")
+    subprocess.run([make_save, shop, "--level", "3", "--coins", "5000"], check=True, capture_output=True)
+    inventory = os.path.join(shop, "save", "inventory.dat")
+    os.replace(inventory, inventory + ".moved")
+    os.mkdir(inventory)
+    screen = os.path.join(tmp, "screen.json")
+    closed = run("--headless", "--data-dir", shop, "--frames", "10", "--status-file", screen)
+    check(status_of(closed).get("leftAlone") == ["inventory"], f"inventory left alone: status {closed.stdout}")
+    check(status_of(closed).get("coins") == 5000, f"inventory left alone: coins {closed.stdout}")
+    shown = json.load(open(screen)) if os.path.exists(screen) else {}
+    check(shown.get("texts", {}).get("ShopNotice") == "A save file could not be read, so nothing can be bought",
+          f"inventory left alone: the screen's texts {shown.get('texts')}")
+    pressable = {name: c["pressable"] for name, c in shown.get("controls", {}).items()}
+    check(pressable.get("SoldierButton") is False and pressable.get("UpgradeButton") is True,
+          f"inventory left alone: the shop's buttons {pressable}")
 
     bad = run("--headless", "--frobnicate")
     check(bad.returncode == 2 and "usage" in bad.stderr, f"bad option: exit {bad.returncode}")

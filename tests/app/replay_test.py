@@ -6,10 +6,15 @@ that already hold saves are refused with a reason.
 
 usage: replay_test.py HARROWMERE
 """
+import json
 import os
 import subprocess
 import sys
 import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import replay_file  # noqa: E402
 
 exe = sys.argv[1]
 failures = []
@@ -77,6 +82,54 @@ with tempfile.TemporaryDirectory() as tmp:
         r = run("--replay", path, "--data-dir", os.path.join(tmp, what))
         check(r.returncode == 1 and "cannot replay" in r.stderr and "Traceback" not in r.stderr,
               f"{what} recording: exit {r.returncode}: {r.stderr}")
+    # Replays that lie: each must stop, say why and exit 1, and soon.
+    recorded = replay_file.read(data)
+    def edited(change):
+        r = replay_file.read(data)
+        change(r)
+        return replay_file.write(r)
+    def claims_frames(r):
+        r.update(version=1, args=[], files=[], frames=2 ** 40, events=[], clock=[])
+    def reads_clock_late(r):
+        # One reading a frame later than the run makes it, the ones after it where they were.
+        k = next(i for i in range(len(r["clock"]) // 4, len(r["clock"]) - 1) if r["clock"][i + 1][0] > 0)
+        r["clock"][k][0] += 1
+        r["clock"][k + 1][0] -= 1
+    def other_line(r):
+        r["end"]["line"] = r["end"]["line"].replace(b'"coins":', b'"coins":1')
+    def other_saves(r):
+        r["end"]["digest"] = bytes(8)
+    def other_build(r):
+        other_line(r)
+        r["end"]["build"] = b"another build"
+    lies = (
+        ("2^40 frames in 19 bytes", claims_frames, "clock readings"),
+        ("a replay that leaves its recording", reads_clock_late, "stopped there"),
+        ("another final line", other_line, "ended elsewhere"),
+        ("other save files", other_saves, "save files differ"),
+        ("another build", other_build, "another build"),
+    )
+    for what, change, says in lies:
+        path = os.path.join(tmp, "lie.hmr")
+        open(path, "wb").write(edited(change))
+        started = time.monotonic()
+        r = run("--replay", path)
+        check(r.returncode == 1 and says in r.stderr, f"{what}: exit {r.returncode}: {r.stderr[-400:]}")
+        check(time.monotonic() - started < 120, f"{what}: took {time.monotonic() - started:.0f} s")
+    check(len(edited(claims_frames)) == 19, "the frame claim is not 19 bytes")
+    # Stopped at the first divergence: the late reading is a quarter in, so the run ends before the session did.
+    open(path, "wb").write(edited(reads_clock_late))
+    stopped = json.loads(last_line(run("--replay", path)))
+    check(stopped["levelIndex"] < json.loads(recorded["end"]["line"])["levelIndex"], f"the diverged replay ran on: {stopped}")
+    # A version 1 recording (no end) still plays, with a note that its end is not checked.
+    def first_version(r):
+        r["version"] = 1
+        del r["end"]
+    open(path, "wb").write(edited(first_version))
+    old = run("--replay", path)
+    check(old.returncode == 0 and "not checked" in old.stderr and last_line(old) == recorded["end"]["line"].decode(),
+          f"a version 1 recording: exit {old.returncode}: {old.stderr[-400:]}")
+
     # The rest of a replay comes from its recording.
     for extra in (("--frames", "3"), ("--autoplay",), ("--scene", "Range"), ("--record", os.path.join(tmp, "x.hmr"))):
         r = run("--replay", first, *extra)

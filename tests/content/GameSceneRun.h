@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/PassiveIncome.h"
 #include "kit/services/NotificationManager.h"
 #include "kit/services/Performancer.h"
@@ -54,6 +55,14 @@ protected:
         for (int i = 0; i < 10 && world.ActiveSceneIndex() != game; ++i) Frames(1);
         ASSERT_EQ(world.ActiveSceneIndex(), game);
         Frames(1);
+    }
+    // Frames until the start screen's play takes a press (it does half a
+    // second after the screen shows); how many.
+    int WaitForPlay() {
+        int n = 0;
+        for (const Harrowmere::GameUI* ui = Harrowmere::GameUI::Instance().Get(); ui && !ui->PlayReady() && n < 120; ++n)
+            Frames(1);
+        return n;
     }
     void ClickAt(const engine::Vector2& at) {
         engine::Input::FeedPointer(at, true);

@@ -92,6 +92,7 @@ protected:
         test_support::StartFromProgress({level, coins, damage, income, kNow - hoursAway * kHour, false});
         Inventory::Data().boughtSoldiers = bought;
         LoadGameScene();
+        WaitForPlay();
     }
     void Click(const char* name) {
         const auto c = Content::FindControl(world, name);
@@ -197,6 +198,7 @@ TEST_F(ScreenTexts, TheShopThePauseMenuAndTheEndScreens) {
     ASSERT_EQ(GameController::GameState(), GameStates::Won);
     CheckEveryLanguage("the win screen");
     Click(controls::kNext);
+    WaitForPlay();
     Click(controls::kPlay);
     GameController::GameOver(false);
     Frames(1);

@@ -12,6 +12,7 @@
 #include "content/Screens.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/core/Application.h"
 #include "game/inventory/Inventory.h"
 #include "game/inventory/InventoryDisplay.h"
@@ -37,13 +38,15 @@ namespace {
 
 class Screens : public content_test::GameSceneRun {
 protected:
-    // The game scene on a saved level, with coins and soldiers bought so far.
+    // The game scene on a saved level, with coins and soldiers bought so far,
+    // shown until play takes a press.
     void Start(int level, int coins, int bought = 1) {
         Progress(level, coins);
         Inventory::Data().boughtSoldiers = bought;
         LoadGameScene();
         ui = GameUI::Instance().Get();
         ASSERT_NE(ui, nullptr);
+        WaitForPlay();
     }
 
     bool Shown(const char* name) const { return Content::FindControl(world, name).has_value(); }
@@ -292,6 +295,53 @@ TEST_F(Screens, ALostRunOffersTheRestartOfTheSameLevel) {
     EXPECT_EQ(Text(texts::kLevelNumber), "LEVEL 4");
 }
 
+// PLAY stands where NEXT and RESTART stood: the second click of a double
+// click on them, or a second Enter, must not start the next run. PLAY takes
+// a press once the start screen has shown for a moment; on the first level
+// a press on the stick held since before then waits to be lifted.
+TEST_F(Screens, ADoubleClickOnNextOrRestartStopsAtTheStartScreen) {
+    Start(3, 0);
+    for (const char* end : {controls::kNext, controls::kRestart}) {
+        SCOPED_TRACE(end);
+        Click(controls::kPlay);
+        if (end == controls::kNext) Tap(Key::Tab);
+        else GameController::GameOver(false);
+        Frames(1);
+        const Vector2 at = Content::FindControl(world, end)->rect.center();
+        ClickAt(at);
+        ASSERT_EQ(GameController::GameState(), GameStates::Pre);
+        ASSERT_TRUE(Content::FindControl(world, controls::kPlay)->rect.Contains(at));
+        ClickAt(at);
+        Tap(Key::Enter);
+        EXPECT_EQ(GameController::GameState(), GameStates::Pre);
+        EXPECT_FALSE(Pressable(controls::kPlay));
+        const int waited = WaitForPlay();
+        EXPECT_NEAR(static_cast<float>(waited + 6) * kDt, GameUI::PlayDelay, 2.0f * kDt);
+        EXPECT_TRUE(Pressable(controls::kPlay));
+    }
+    Click(controls::kPlay);
+    EXPECT_EQ(GameController::GameState(), GameStates::Game);
+}
+
+TEST_F(Screens, OnTheFirstLevelAPressOnTheStickFromBeforePlayIsReadyWaitsToBeLifted) {
+    Progress(0, 0);
+    LoadGameScene();
+    ui = GameUI::Instance().Get();
+    ASSERT_FALSE(ui->PlayReady());
+    Input::FeedPointer({270.0f, 500.0f}, true);
+    Frames(1);
+    WaitForPlay();
+    Frames(5);
+    EXPECT_EQ(GameController::GameState(), GameStates::Pre) << "a press from before waits to be lifted";
+    Input::FeedPointer({270.0f, 500.0f}, false);
+    Frames(1);
+    Input::FeedPointer({270.0f, 500.0f}, true);
+    Frames(1);
+    EXPECT_EQ(GameController::GameState(), GameStates::Game);
+    Input::FeedPointer({270.0f, 500.0f}, false);
+    Frames(1);
+}
+
 TEST_F(Screens, TheSteeringHintShowsUntilTheFirstTouchAndAgainFiveSecondsAfterTheLast) {
     Start(3, 0);
     Click(controls::kPlay);
@@ -379,6 +429,24 @@ TEST_F(Screens, ThePauseMenuSwitchesSettingsStepsLanguagesAndQuits) {
     EXPECT_FALSE(SaveLoad::SettingsData().Vibration());
 }
 
+// F11 (the host changing full screen by itself) while the menu is open: the
+// box follows at once, without asking the host for anything.
+TEST_F(Screens, TheMenusFullScreenBoxFollowsTheHost) {
+    Application::ReportFullScreenSupport(true);
+    Start(2, 0);
+    Click(controls::kMenu);
+    ASSERT_TRUE(Shown(controls::kFullScreen));
+    const auto box = [&] { return world.Find(controls::kFullScreen)->GetComponent<ui::Toggle>()->isOn(); };
+    EXPECT_FALSE(box());
+    for (const bool on : {true, false}) {
+        Application::ReportFullScreen(on);  // as the host does after F11
+        Frames(1);
+        EXPECT_EQ(box(), on);
+        bool asked = false;
+        EXPECT_FALSE(Application::TakeFullScreenRequest(asked)) << "following is not a request";
+    }
+}
+
 TEST_F(Screens, TheLanguagesOfferedAreTheTablesNamedByTheKitInItsOrder) {
     const std::vector<PauseMenu::Language> offered = PauseMenu::LanguagesOf({"tr", "en", "xx", "ru"});
     EXPECT_EQ(offered, (std::vector<PauseMenu::Language>{{"en", "English"}, {"ru", "Русский"}, {"tr", "Türkçe"}}));
@@ -434,6 +502,32 @@ TEST_F(Screens, EnterOnTheFirstLevelStartsTheRunAsATouchOnTheStickWould) {
     EXPECT_EQ(GameController::GameState(), GameStates::Game);
 }
 
+// The income window in front of the first level's stick: neither the keys
+// nor the pad's stick reach the stick behind it; they go to the window.
+TEST_F(Screens, NoKeyReachesTheStickBehindTheIncomeWindow) {
+    Progress(0, 0, 0, 3 * kHour);
+    LoadGameScene();
+    ui = GameUI::Instance().Get();
+    WaitForPlay();
+    ASSERT_TRUE(Shown(controls::kCollect));
+    for (const Key k : {Key::Left, Key::Right, Key::A, Key::D}) {
+        Tap(k);
+        EXPECT_EQ(GameController::GameState(), GameStates::Pre) << static_cast<int>(k);
+    }
+    Input::FeedAxis(Axis::LeftX, 1.0f);
+    Frames(2);
+    Input::FeedAxis(Axis::LeftX, 0.0f);
+    Frames(1);
+    EXPECT_EQ(GameController::GameState(), GameStates::Pre);
+    EXPECT_TRUE(Shown(controls::kCollect));
+    Tap(Key::Space);  // the window's focused button, not the stick
+    EXPECT_FALSE(Shown(controls::kCollect));
+    EXPECT_EQ(GameController::Coins(), 75);
+    EXPECT_EQ(GameController::GameState(), GameStates::Pre);
+    Tap(Key::Space);  // the stick, now in front
+    EXPECT_EQ(GameController::GameState(), GameStates::Game);
+}
+
 TEST_F(Screens, EnterPressesPlayNextAndRestart) {
     Start(3, 0);
     Tap(Key::Enter);
@@ -442,6 +536,7 @@ TEST_F(Screens, EnterPressesPlayNextAndRestart) {
     Tap(Key::Enter);
     EXPECT_EQ(GameController::GameState(), GameStates::Pre);
     EXPECT_EQ(GameController::LevelIndex(), 4);
+    WaitForPlay();
     Tap(Key::Enter);
     GameController::GameOver(false);
     Frames(1);

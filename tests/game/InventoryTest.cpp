@@ -14,6 +14,8 @@
 #include "engine/core/ClassState.h"
 #include "engine/platform/Platform.h"
 #include "game/inventory/Inventory.h"
+#include "game/ui/GameUI.h"
+#include "kit/progress/SaveDisk.h"
 #include "kit/progress/GameController.h"
 #include "kit/progress/SaveLoad.h"
 
@@ -188,7 +190,10 @@ TEST_F(InventoryModel, DropsMoveSwapMergeOrRefuse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Load(WithGrid(c.grid));
+        // Ids no save can hold load as damage (SaveLoadTest); the model
+        // still refuses them where they reach its working copy.
+        Load(WithGrid({}));
+        Inventory::Data() = WithGrid(c.grid);
         changes = 0;
         const auto before = FileBytes();
         Inventory::SetDragId(c.drag);
@@ -314,7 +319,9 @@ TEST_F(InventoryModel, DamagedRecordsAreHandled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocked);
-        Load(WithGrid({{0, "Soldier_1"}, {1, ""}}, c.unlocked, c.bought));
+        // A negative purchase count loads as damage; the working copy may still hold one.
+        Load(WithGrid({}));
+        Inventory::Data() = WithGrid({{0, "Soldier_1"}, {1, ""}}, c.unlocked, c.bought);
         EXPECT_EQ(Inventory::GetSoldierPrice(), c.soldierPrice);
         EXPECT_EQ(Inventory::GetCellPrice(), c.cellPrice);
         EXPECT_EQ(Inventory::GetSoldier(c.bought), "Soldier_1");
@@ -323,5 +330,94 @@ TEST_F(InventoryModel, DamagedRecordsAreHandled) {
         Inventory::BuySoldier(i, name, cost);
         Inventory::BuyCell(cost);
         EXPECT_GE(GameController::Coins(), 0);
+    }
+}
+
+namespace {
+
+// Makes one file operation on one path fail for as long as it lives.
+class FailOn {
+public:
+    FailOn(Oskvane::GameKit::SaveDisk::Op op, std::string path) {
+        Oskvane::GameKit::SaveDisk::SetFaultForTests([op, path](Oskvane::GameKit::SaveDisk::Op o, const std::string& p) {
+            return o == op && p == path ? std::string("refused (injected)") : std::string();
+        });
+    }
+    ~FailOn() { Oskvane::GameKit::SaveDisk::SetFaultForTests(nullptr); }
+};
+
+}  // namespace
+
+// A purchase writes two files. Wherever its writes stop (a kill, a power
+// cut, shown here as a write that fails and a start that follows), the next
+// start has the coins paid and the soldier, or neither.
+TEST_F(InventoryModel, APurchaseIsWholeAtTheNextStartWhereverItsWritesStopped) {
+    using Op = Oskvane::GameKit::SaveDisk::Op;
+    struct Case {
+        const char* what;
+        Op op;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"the inventory's write", Op::Write, SaveLoad::InventoryPath()},
+        {"the progress's write", Op::Write, SaveLoad::ProgressPath()},
+        {"the journal's write", Op::Write, SaveLoad::DirPath() + "/pending.journal"},
+        {"the journal's removal", Op::Remove, SaveLoad::DirPath() + "/pending.journal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(Inventory::InventoryData());
+        GameController::Init();
+        GiveCoins(368);
+        SaveLoad::Flush();
+        int i = -1, cost = 0;
+        std::string name;
+        {
+            const FailOn fault(c.op, c.path);
+            ASSERT_TRUE(Inventory::BuySoldier(i, name, cost));
+            SaveLoad::Flush();
+        }
+        const auto record = ReadBack();  // the next start
+        const int coins = SaveLoad::ProgressData().Coins();
+        EXPECT_TRUE((coins == 268 && record.boughtSoldiers == 1 && record.data.at(1) == "Soldier_1") ||
+                    (coins == 368 && record.boughtSoldiers == 0 && record.data.at(1).empty()))
+            << coins << " coins, " << record.boughtSoldiers << " bought";
+        EXPECT_FALSE(std::filesystem::exists(SaveLoad::DirPath() + "/pending.journal"));
+    }
+}
+
+// While a file a purchase writes was left as it is at start-up (its saves
+// are withheld), the purchase is refused: never the coins saved and the
+// soldier not, or the other way round.
+TEST_F(InventoryModel, NothingIsBoughtWhileAFileItWritesWasLeftAlone) {
+    for (const std::string& path : {SaveLoad::InventoryPath(), SaveLoad::ProgressPath()}) {
+        SCOPED_TRACE(path);
+        Load(Inventory::InventoryData());
+        GameController::Init();
+        GiveCoins(1000);
+        SaveLoad::Flush();
+        std::filesystem::rename(path, path + ".moved");
+        std::filesystem::create_directory(path);  // cannot be read: left alone
+        SaveLoad::ResetForTests();
+        SaveLoad::Init();
+        GameController::ResetForTests();
+        GameController::Init();
+        Inventory::ResetForTests();
+        GiveCoins(1000);
+        const auto withheldBefore = SaveLoad::SaveErrors();
+        int i = -1, cost = 0, index = -1;
+        bool notEnough = true;
+        std::string name;
+        EXPECT_FALSE(Inventory::CanBuySoldier(index, notEnough));
+        EXPECT_FALSE(notEnough);
+        EXPECT_FALSE(Inventory::BuySoldier(i, name, cost));
+        EXPECT_FALSE(Inventory::BuyCell(cost));
+        EXPECT_EQ(GameController::Coins(), 1000);
+        EXPECT_EQ(Inventory::Data().boughtSoldiers, 0);
+        EXPECT_EQ(SaveLoad::SaveErrors(), withheldBefore);  // nothing more was withheld
+        // An upgrade needs the progress file alone.
+        EXPECT_EQ(Harrowmere::GameUI::CanBuyUpgrade(100), path != SaveLoad::ProgressPath());
+        std::filesystem::remove(path);
+        std::filesystem::rename(path + ".moved", path);
     }
 }

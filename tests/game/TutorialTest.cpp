@@ -50,11 +50,13 @@ protected:
     ui::RawImage* promoted = nullptr;
 };
 
-TEST(TutorialRule, PlaysOnTheSecondLevelOnlyBeforeAnyPurchase) {
-    EXPECT_FALSE(Tutorial::ShouldPlay(0, 0));
-    EXPECT_TRUE(Tutorial::ShouldPlay(1, 0));
-    EXPECT_FALSE(Tutorial::ShouldPlay(1, 1));
-    EXPECT_FALSE(Tutorial::ShouldPlay(2, 0));
+TEST(TutorialRule, PlaysOnTheSecondLevelOnlyBeforeAnyPurchaseAndWhenOneCanBeMade) {
+    EXPECT_FALSE(Tutorial::ShouldPlay(0, 0, true));
+    EXPECT_TRUE(Tutorial::ShouldPlay(1, 0, true));
+    EXPECT_FALSE(Tutorial::ShouldPlay(1, 1, true));
+    EXPECT_FALSE(Tutorial::ShouldPlay(2, 0, true));
+    // Its step waits for a purchase: one the player cannot make would be a dead end.
+    EXPECT_FALSE(Tutorial::ShouldPlay(1, 0, false));
 }
 
 TEST_F(TutorialTest, StepsShowTheMaskThenTheWindowThenClose) {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/Replay.h"
 #include "engine/platform/ReplayTape.h"
 
@@ -114,7 +118,7 @@ TEST(ReplayFile, WellSealedNonsenseIsRefusedForWhatItIs) {
         return Resealed(Body(r));
     };
     std::vector<std::uint8_t> newer = Body(Replay{});
-    newer[4] = 2;
+    newer[4] = 3;
     std::vector<std::uint8_t> trailing = Body(Replay{});
     trailing.push_back(0);
     std::vector<std::uint8_t> manyEvents = Body(Replay{});
@@ -122,7 +126,7 @@ TEST(ReplayFile, WellSealedNonsenseIsRefusedForWhatItIs) {
     for (std::uint8_t b : {0xFF, 0xFF, 0xFF, 0x0F, 0x00}) manyEvents.push_back(b);
     const Case cases[] = {
         {"another format", {'R', 'I', 'F', 'F', 1, 0, 0, 0, 0, 0}, "not a Harrowmere replay"},
-        {"a newer version", Resealed(newer), "version 2"},
+        {"a newer version", Resealed(newer), "version 3"},
         {"bytes after the end", Resealed(trailing), "more bytes"},
         {"more events than bytes", Resealed(manyEvents), "cannot fit"},
         {"a path for a name", with([](Replay& r) { r.files[0].name = "../progress.dat"; }), "plain file name"},
@@ -142,6 +146,42 @@ TEST(ReplayFile, WellSealedNonsenseIsRefusedForWhatItIs) {
     for (const Case& c : cases) EXPECT_NE(Refusal(c.bytes).find(c.says), std::string::npos) << c.what << ": " << Refusal(c.bytes);
 }
 
+// What the reader holds is what the file held: lists grow as their entries
+// are read, and a file that is no replay is refused from its first bytes.
+TEST(ReplayFile, MemoryFollowsWhatTheFileHoldsNotWhatItClaims) {
+    if (!ProcessMemory::ResetPeak()) GTEST_SKIP() << "no peak to reset here";
+    // Eight million events claimed, which 16 MB could hold; the first one does not read.
+    std::vector<std::uint8_t> claims = {'H', 'M', 'R', 'P', 1, 0, 0, 10, 0x80, 0xA4, 0xE8, 0x03, 0, 0xFF};
+    claims.resize(16u << 20, 0);
+    claims = Resealed(std::move(claims));
+    const std::string big = ::testing::TempDir() + "/harrowmere-not-a-replay";
+    {
+        std::ofstream f(big, std::ios::binary | std::ios::trunc);
+        f.seekp((256 << 20) - 1);
+        f.put('\0');  // 256 MB, sparse: nothing to read but zeros
+    }
+    struct Case {
+        const char* what;
+        std::function<std::string()> refuse;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a count the file could hold", [&] { return Refusal(claims); }, "unknown kind"},
+        {"a large file that is no replay", [&] {
+             const IoResult<Replay> r = ReadFile(big);
+             return r ? std::string() : r.error().message;
+         }, "HMRP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ProcessMemory::ResetPeak());
+        const long before = ProcessMemory::Read()->residentKb;
+        EXPECT_NE(c.refuse().find(c.says), std::string::npos);
+        EXPECT_LT(ProcessMemory::Read()->peakKb - before, 32 * 1024);
+    }
+    std::remove(big.c_str());
+}
+
 // A refusal names the byte where the bad value begins. A session of one
 // frame and one event lays out as: "HMRP" 0-3, version 4, option count 5,
 // file count 6, frames 7, event count 8, the event's frame step 9, its kind
@@ -156,14 +196,14 @@ TEST(ReplayFile, ARefusalNamesTheByteWhereTheBadValueBegins) {
         return Resealed(body);
     };
     std::vector<std::uint8_t> newer = Body(Replay{});
-    newer[4] = 2;
+    newer[4] = 3;
     std::vector<std::uint8_t> options = Body(Replay{});
     options[5] = kMaxArgs + 1;
     std::vector<std::uint8_t> trailing = Body(Replay{});
     trailing.push_back(0);
     const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
         {{'R', 'I', 'F', 'F', 1, 0, 0, 0, 0, 0}, "byte 0: not a Harrowmere replay"},
-        {Resealed(newer), "byte 4: replay version 2"},
+        {Resealed(newer), "byte 4: replay version 3"},
         {Resealed(options), "byte 5: 65 options"},
         {Resealed(trailing), "byte 10: more bytes"},
         {oneEvent(EventKind::Command, 1, 0.0f, {{7, 0}, {9, 1}}), "byte 9: an event after the session's last frame"},

@@ -48,14 +48,17 @@ TEST_F(ActorTest, HitPointsBelowOneKillAndOwnSideHitsChangeNothing) {
         float hpAfter;
         bool dead;
         bool punched;
+        bool scaleOnDamage = true;
     } cases[] = {
         {1.5f, Teams::Enemy, 0.5f, true, true},    // 0.5 < 1
         {1.0f, Teams::Enemy, 1.0f, false, true},   // exactly 1 survives
         {10.0f, Teams::Player, 2.0f, false, false},  // own side
+        {1.0f, Teams::Enemy, 1.0f, false, false, false},  // a unit authored not to swell
     };
     for (const Case& c : cases) {
         Probe& p = AddProbe(world, {0, 0, 0}, soldierAnimator, 1.5f);
         p.maxHP = 2.0f;
+        p.scaleOnDamage = c.scaleOnDamage;
         p.deathEffect = "TestDeath";
         Frame();
         const int effects = EffectsAlive();
@@ -152,8 +155,8 @@ TEST_F(ActorTest, ClosestIsTheFirstNearestInRangeAndNoneResetsTheDistance) {
     } cases[] = {
         {"equal distances: the earlier", {&far, &near1, &near2}, &near1, 3.0f},
         {"equal distances, other order", {&near2, &near1}, &near2, 3.0f},
+        {"empty keeps the distance", {}, nullptr, 3.0f},
         {"only beyond 20", {&far}, nullptr, 1000.0f},
-        {"empty keeps the distance", {}, nullptr, 1000.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(p.GetClosest(c.list), c.expected) << c.name;

@@ -80,6 +80,7 @@ void CombatScene::SetUp() {
     paint = std::make_shared<Material>("Paint");
     paint->SetColor({0.2f, 0.5f, 0.9f});
     Resources::Register<Material>("GrayMaterial", gray);
+    android::SetBridge(vibrator);
     BuildScene();
     Frame();  // the scene's starts: the first level load, the screens' instance
 }
@@ -87,6 +88,7 @@ void CombatScene::SetUp() {
 void CombatScene::TearDown() {
     using namespace Oskvane::GameKit;
     engine::ResetClassState();
+    android::SetBridge(nullptr);
     Physics::ResetLayerCollisions();
     Input::Reset();
     for (const char* path : {"Effects/TestShot", "Effects/TestHit", "Effects/TestDeath", "GrayMaterial"})

@@ -29,6 +29,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/android/EmulatedAndroid.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +72,8 @@ struct StageDriver : LevelController {
 
 // Test-side views of protected unit state.
 struct SoldierView : Soldier {
+    using Soldier::ShotOrigin;
+    using Soldier::target;
     using Soldier::targetDir;
 };
 
@@ -123,8 +126,12 @@ protected:
     static std::uint64_t RiflePlays(const Soldier& s);
     static int EffectsAlive() { return Oskvane::GameKit::EffectSpawner::EffectsCounts; }
 
+    // The vibrations the haptics asked for, newest last.
+    const std::vector<android::EmulatedAndroid::Vibration>& Vibrations() const { return vibrator->Vibrations(); }
+
     std::filesystem::path dir;
     World world;
+    std::shared_ptr<android::EmulatedAndroid> vibrator = std::make_shared<android::EmulatedAndroid>();
     StageDriver* controller = nullptr;
     Oskvane::GameKit::Joy* joy = nullptr;
     GameObject* cameraObject = nullptr;

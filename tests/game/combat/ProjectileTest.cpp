@@ -70,16 +70,39 @@ TEST_F(ProjectileTest, ABulletLivesPointFourSecondsAboutSixUnitsAtDefaultSpeed) 
 }
 
 TEST_F(ProjectileTest, BulletsPassEverySoldierEvenFromInsideOne) {
+    // The scene's layers keep bullets off soldiers; here they meet and the
+    // path test sees them, so only the bullet's own ignoring of every soldier
+    // keeps it from stopping at one.
+    Physics::IgnoreLayerCollision(BulletLayer(), SoldierLayer(), false);
     Soldier& member = AddSoldier({0, 0, 0}, true);
-    Soldier& bonus = AddSoldier({0, 0, 2}, false);
-    Block& block = AddBlock({0, 1, 4}, {2, 2, 0.5f});
+    Soldier& ahead = AddSoldier({0, 0, 2}, true);
+    Soldier& bonus = AddSoldier({0, 0, 3}, false);
+    Block& block = AddBlock({0, 1, 6}, {2, 2, 0.5f});
     StartRun();
     Frame();
-    Shoot({0, 1, 0});  // inside the squad member
-    Frame(20);
+    Projectile& shot = Shoot({0, 1, member.transform().position().z});  // inside the squad member
+    shot.layerMask = shot.layerMask | LayerBit(SoldierLayer());
+    const Handle<Projectile> bullet(shot);
+    Frame();
+    // Every step a full one (0.3 units) past both squad members and the bonus soldier.
+    for (float z = shot.transform().position().z; z < 5.0f; z = shot.transform().position().z) {
+        Frame();
+        ASSERT_TRUE(bullet);
+        EXPECT_NEAR(shot.transform().position().z - z, 0.3f, 1e-4f) << "held up at z = " << z;
+    }
+    Frame(5);
     EXPECT_EQ(member.HP(), member.maxHP);
+    EXPECT_EQ(ahead.HP(), ahead.maxHP);
     EXPECT_EQ(bonus.HP(), bonus.maxHP);
     EXPECT_EQ(block.hits, 1) << "it flew on to the block";
+}
+
+TEST_F(ProjectileTest, ABulletTouchingTwoTargetsInOneStepHitsOnce) {
+    Block& front = AddBlock({0, 1, 3}, {2, 2, 0.5f});
+    Block& behind = AddBlock({0, 1, 3}, {2, 2, 0.5f});  // in the same place: both touched at once
+    Shoot({0, 1, 2.5f}, 5.0f, 300.0f);
+    Frame(5);
+    EXPECT_EQ(front.hits + behind.hits, 1);
 }
 
 TEST_F(ProjectileTest, AStepThatWouldCrossAThinWallStopsAtTheCrossingPoint) {

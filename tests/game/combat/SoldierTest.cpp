@@ -105,6 +105,48 @@ TEST_F(SoldierTest, TrackEdgesAndWallsBesideAnyMemberStopSteeringTowardsThemOnly
     }
 }
 
+// However it got there, a squad member stands within the track's x limits
+// after each physics step.
+TEST_F(SoldierTest, AMemberOutsideTheTrackIsHeldAtItsEdge) {
+    Soldier& right = AddSoldier({5.0f, 0, 0}, true);
+    Soldier& left = AddSoldier({-4.0f, 0, 0}, true);
+    StartRun();
+    Frame();
+    EXPECT_FLOAT_EQ(right.transform().position().x, LevelController::XLimits().y);
+    EXPECT_FLOAT_EQ(left.transform().position().x, LevelController::XLimits().x);
+}
+
+// A soldier looks for its target every 0.1 s: a nearer zombie is taken
+// within five 20 ms frames of showing up, and not always in the next one.
+TEST_F(SoldierTest, ASoldierLooksForItsTargetEveryTenthOfASecond) {
+    Soldier& s = AddSoldier({0, 0, 0}, true);
+    ZombieStats still;
+    still.speed = 0.0f;
+    still.maxHP = 1e6f;
+    Zombie& a = AddZombie({-3, 0, 6}, still);
+    Zombie& b = AddZombie({3, 0, 12}, still);
+    StartRun();
+    SetFight(true);  // the soldier stands
+    Frame(10);
+    int longest = 0;
+    for (int swap = 0; swap < 8; ++swap) {
+        Zombie& nearer = swap % 2 ? a : b;
+        Zombie& further = swap % 2 ? b : a;
+        nearer.agent->Warp({nearer.transform().position().x, 0, 6});
+        further.agent->Warp({further.transform().position().x, 0, 12});
+        int frames = 0;
+        while (s.Target() != &nearer && frames < 20) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_GE(frames, 1) << "not before a frame has run";
+        EXPECT_LE(frames, 6) << swap;
+        longest = std::max(longest, frames);
+        Frame(2);  // off the search's beat for the next swap
+    }
+    EXPECT_GE(longest, 4) << "a search every frame";
+}
+
 TEST_F(SoldierTest, RunningIntoAWallAheadOrAMovingWallCostsFiveHundredPerStepOfContact) {
     struct Case {
         const char* tag;
@@ -143,9 +185,14 @@ TEST_F(SoldierTest, ABonusSoldierJoinsWhenATakeVolumeTouchesItDuringARunOnly) {
         EXPECT_TRUE(bonus.Coll()->isTrigger());
         StartRun();
         if (state == GameStates::Lost) GameController::GameOver(false);
+        const size_t buzzes = Vibrations().size();
         Frame(2);
         EXPECT_EQ(bonus.Taken(), state == GameStates::Game) << ToString(state);
         EXPECT_EQ(CountObjects(world, "take_source"), state == GameStates::Game ? 1 : 0) << "the take sound, once";
+        using V = android::EmulatedAndroid::Vibration;
+        const std::vector<V> pickUp{{V::Kind::OneShot, 20, 20, 0}};
+        const std::vector<V> buzzed(Vibrations().begin() + static_cast<long>(buzzes), Vibrations().end());
+        EXPECT_EQ(buzzed, state == GameStates::Game ? pickUp : std::vector<V>()) << "a pick-up buzzes 20 ms at 20";
         if (state == GameStates::Game) {
             EXPECT_FALSE(bonus.Coll()->isTrigger());
             EXPECT_EQ(Drawn(bonus).color(), paint->color()) << "its own colours back";
@@ -231,6 +278,42 @@ TEST_F(SoldierTest, TheSquadMakesOneRifleSoundPerNineFrames) {
     EXPECT_LT(fired, 5 * 30);
 }
 
+// A target nearer than the muzzle: the shot starts just short of it on the
+// line of fire when that line reaches it (in front, within its body's reach);
+// one behind or beside the soldier gets the muzzle, as any other target.
+TEST_F(SoldierTest, APointBlankShotStartsShortOfATargetInFrontOnly) {
+    Soldier& s = AddSoldier({0, 0, 0}, true);
+    GameObject& muzzle = s.gameObject().CreateChild("Muzzle");
+    muzzle.transform().SetLocalPosition({0.17f, 1.1f, 0.6f});
+    s.muzzle = muzzle;
+    ZombieStats still;
+    still.speed = 0.0f;
+    Zombie& z = AddZombie({0, 0, 10}, still);
+    Frame();
+    ASSERT_GT(s.transform().forward().z, 0.999f);
+    const Vector3 m = muzzle.transform().position();
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool corrected;
+    };
+    for (const Case c : {Case{"just ahead", {0, 0, 0.3f}, true}, Case{"standing on the soldier", {0, 0, 0}, true},
+                         Case{"just behind", {0, 0, -0.3f}, false}, Case{"beside, off the line", {-0.5f, 0, 0.1f}, false},
+                         Case{"beyond the muzzle", {0, 0, 3}, false}}) {
+        z.transform().SetPosition(c.at);
+        s.*(&SoldierView::target) = &z;
+        const Vector3 from = (s.*(&SoldierView::ShotOrigin))();
+        if (!c.corrected) {
+            EXPECT_EQ(from, m) << c.what;
+            continue;
+        }
+        // On the muzzle's line, 0.1 short of the body (radius 0.35).
+        EXPECT_FLOAT_EQ(from.x, m.x) << c.what;
+        EXPECT_FLOAT_EQ(from.y, m.y) << c.what;
+        EXPECT_NEAR(from.z, c.at.z - 0.45f, 1e-5f) << c.what;
+    }
+}
+
 TEST_F(SoldierTest, TheDamageAuraShowsTheUpgradeLevelsColour) {
     const Gradient gradient = Gradient::TwoColor({1, 1, 0}, {1, 0, 0});
     for (const int level : {0, 7, 15, 20}) {
@@ -313,6 +396,9 @@ TEST_F(SoldierTest, ADeadSoldierLeavesTheSquadAtOnceGrayAndUntouchable) {
     StartRun();
     Frame();
     first.Damage(100.0f, Teams::Enemy);
+    using V = android::EmulatedAndroid::Vibration;
+    const std::vector<V> doubleClick{{V::Kind::Predefined, 0, 0, 1}};
+    EXPECT_EQ(Vibrations(), doubleClick) << "the predefined double click";
     EXPECT_EQ(Soldier::Main(), &second);
     EXPECT_EQ(Soldier::TakenSoldiers(), (std::vector<Soldier*>{&second}));
     EXPECT_EQ(Soldier::Soldiers().size(), 2u) << "registered until the end of the frame";

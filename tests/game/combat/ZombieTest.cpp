@@ -1,5 +1,7 @@
 // Zombies and the boss in a scene on a navigation mesh: kinds, chasing,
 // rewards, KillAll, the level scaling and the boss's bar.
+#include <algorithm>
+
 #include "CombatScene.h"
 
 namespace combat_test {
@@ -78,6 +80,7 @@ TEST_F(ZombieTest, AZombieKilledInARunPaysOnceAndOtherwiseNothing) {
         if (c.state != GameStates::Pre) StartRun();
         if (c.state == GameStates::Won) GameController::GameOver(true);
         const int coins = GameController::Coins();
+        const size_t buzzes = Vibrations().size();
         if (c.shots > 0) {
             Soldier& s = AddSoldier({0, 0, 8}, true);
             s.damage = 5.0f;
@@ -101,6 +104,11 @@ TEST_F(ZombieTest, AZombieKilledInARunPaysOnceAndOtherwiseNothing) {
         EXPECT_EQ(GameController::Coins() - coins, c.coins) << c.how;
         EXPECT_EQ(LevelController::KilledZombies(), c.coins ? 1 : 0) << c.how;
         EXPECT_EQ(LevelController::ZombiesScore(), c.coins) << c.how;
+        // A paid kill buzzes once, 10 ms at amplitude 10.
+        using V = android::EmulatedAndroid::Vibration;
+        const V kill{V::Kind::OneShot, 10, 10, 0};
+        EXPECT_EQ(std::count(Vibrations().begin() + static_cast<long>(buzzes), Vibrations().end(), kill), c.coins ? 1 : 0)
+            << c.how;
         Actor::Clear();
         Frame();
         if (GameController::GameState() != GameStates::Pre) GameController::RestartGame();

@@ -103,7 +103,8 @@ TEST_F(LevelControllerTest, AWonRunEndsTheStageInsideTheWonChangeAndKeepsItsScor
     GameController::Next();
     EXPECT_EQ(LevelController::Current()->LevelData().LevelLength(), 45.0f);  // index 1
     EXPECT_EQ(stageEvents.size(), 2u);                                       // already false: no event
-    LevelController::ResetRun();
+    EXPECT_EQ(LevelController::BlocksScore(), 150);                          // until the frame
+    world.Frame(1.0f / 60.0f);  // the controller's own Pre reset
     EXPECT_EQ(LevelController::KilledZombies(), 0);
     EXPECT_EQ(LevelController::ZombiesScore(), 0);
     EXPECT_EQ(LevelController::BlocksScore(), 0);

@@ -283,6 +283,24 @@ TEST_F(RunScene, TabWinsTheRunAtOnceAndTheZombiesLeftDieUnpaid) {
     EXPECT_EQ(LevelController::ZombiesScore(), 0);
 }
 
+// Tab during the fight stage: the win ends the stage, and the rest of that
+// frame does not begin it again (the gate would open a second time).
+TEST_F(RunScene, TabInTheFightStageEndsTheStageForGood) {
+    BuildScene();
+    AddSoldier({0.0f, 0.0f, End()});
+    AddZombie({0.0f, 0.0f, End() + 20.0f});
+    GameController::StartGame();
+    Frame(3);
+    ASSERT_TRUE(LevelController::FightStage());
+    Input::FeedKey(Key::Tab, true);
+    Frame();
+    Input::FeedKey(Key::Tab, false);
+    EXPECT_EQ(GameController::GameState(), GameStates::Won);
+    EXPECT_FALSE(LevelController::FightStage());
+    Frame(3);
+    EXPECT_EQ(stageEvents, (std::vector<bool>{true, false}));
+}
+
 // Tab in the very frame in which the fight time would win: one win, one reward.
 TEST_F(RunScene, TabInTheFrameOfTheNaturalWinPaysTheRewardOnce) {
     BuildScene();

@@ -95,6 +95,7 @@ TEST_F(SceneryTest, TheSceneryRingMovesThePieceFurthestBehindToTheFront) {
     EXPECT_EQ(bg.CurrentDist(), 120.0f);
 
     const Handle<GameObject> first = bg.objects[0];
+    GameController::StartGame();  // between runs the ring follows no squad
     StageDriver::SetSoldierAveragePos({0.0f, 0.0f, 50.0f});
     Frame();
     EXPECT_EQ(first->transform().position().z, 0.0f) << "50 units past is not yet more than 50";
@@ -110,6 +111,27 @@ TEST_F(SceneryTest, TheSceneryRingMovesThePieceFurthestBehindToTheFront) {
     StageDriver::SetSoldierAveragePos({0.0f, 0.0f, 0.0f});
     Oskvane::GameKit::LevelControllerBase::onLevelChanged.Invoke(controller);
     zs.clear();
+    for (const auto& o : bg.objects) zs.insert(o->transform().position().z);
+    EXPECT_EQ(zs, (std::set<float>{0.0f, 40.0f, 80.0f}));
+    EXPECT_EQ(bg.CurrentObject(), 0);
+}
+
+TEST_F(SceneryTest, TheFirstFrameBackInPreLeavesTheTracksStartDressed) {
+    GameObject& ring = world.CreateGameObject("Scenery");
+    Background& bg = ring.AddComponent<Background>();
+    for (const char* name : {"A", "B", "C"}) bg.objects.emplace_back(world.CreateGameObject(name, &ring.transform()));
+    Frame();
+    GameController::StartGame();
+    StageDriver::SetSoldierAveragePos({0.0f, 0.0f, 130.5f});  // the run ends far down the track
+    Frame(2);
+    GameController::GameOver(true);
+    GameController::Next();
+    Oskvane::GameKit::LevelControllerBase::onLevelChanged.Invoke(controller);  // the next level's load
+    // The scenery comes before the run controller's reset: the centre still
+    // reads the last run's in this frame.
+    Frame();
+    ASSERT_EQ(LevelController::SoldierAveragePos().z, 130.5f);
+    std::set<float> zs;
     for (const auto& o : bg.objects) zs.insert(o->transform().position().z);
     EXPECT_EQ(zs, (std::set<float>{0.0f, 40.0f, 80.0f}));
     EXPECT_EQ(bg.CurrentObject(), 0);

@@ -2,7 +2,12 @@
 // the end of a run as the hand and the ear take it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
@@ -10,7 +15,11 @@
 #include "game/ui/GameUI.h"
 #include "kit/feedback/Haptic.h"
 #include "kit/feedback/SoundTestSupport.h"
+#include "kit/input/Joy.h"
 #include "kit/progress/GameController.h"
+#include "kit/progress/SaveDisk.h"
+#include "kit/progress/SaveFormat.h"
+#include "kit/progress/SaveLoad.h"
 
 using namespace Oskvane::GameKit;
 using engine::android::EmulatedAndroid;
@@ -60,7 +69,13 @@ TEST_F(GameUITest, TheInstanceExistsFromTheStartUntilTheScreensAreRemoved) {
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(GameUI::Instance().Get(), ui);
     EXPECT_EQ(ui->SoundContainer(), sounds);
-    EXPECT_EQ(ui->Joy(), nullptr);  // none set: readers skip it
+    engine::GameObject& stick = world.CreateGameObject("Stick");
+    ui->joy = &stick.AddComponent<Oskvane::GameKit::Joy>();
+    EXPECT_EQ(ui->Joy(), ui->joy.Get());
+    ASSERT_NE(ui->Joy(), nullptr);
+    world.Destroy(stick);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(ui->Joy(), nullptr);  // gone: readers skip it
     world.Destroy(ui->gameObject());
     world.Frame(1.0f / 60.0f);
     EXPECT_FALSE(GameUI::Instance());
@@ -101,5 +116,38 @@ TEST_F(GameUITest, TheEndOfARunBuzzesADoubleClickAndPlaysItsSound) {
         EXPECT_EQ(device->Vibrations(), std::vector<Vibration>{c.buzz});
         EXPECT_EQ(sounds->Source()->clip(), c.win ? winClip : loseClip);
         sounds->StopSound();
+    }
+}
+
+// An upgrade pays and raises its level in two steps of the progress record:
+// no record on disk may hold the payment without the level. The writes are
+// slowed so that the first step would reach the disk on its own.
+TEST_F(GameUITest, AnUpgradesPaymentAndLevelReachTheDiskInOneRecord) {
+    using Oskvane::GameKit::SaveDisk;
+    for (const bool power : {true, false}) {
+        SCOPED_TRACE(power ? "power" : "income");
+        GameController::ResetForTests();
+        GameController::CoinsAdd(500);
+        SaveLoad::Flush();
+        std::vector<std::pair<int, int>> onDisk;  // coins, level
+        std::mutex mutex;
+        SaveLoad::SetWrittenHook([&](SaveLoad::File file, std::span<const std::uint8_t> bytes) {
+            ProgressData p;
+            if (file != SaveLoad::File::Progress || SaveFormat::Decode(bytes, p) != SaveFormat::DecodeResult::Loaded) return;
+            const std::lock_guard lock(mutex);
+            onDisk.emplace_back(p.Coins(), power ? p.Damage() : p.Income());
+        });
+        SaveDisk::SetFaultForTests([](SaveDisk::Op, const std::string&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return std::string();
+        });
+        if (power) ui->BuyUpgrade();
+        else ui->BuyIncome();
+        SaveLoad::Flush();
+        SaveDisk::SetFaultForTests(nullptr);
+        SaveLoad::SetWrittenHook(nullptr);
+        EXPECT_EQ(power ? GameController::Damage() : GameController::Income(), 1);
+        ASSERT_FALSE(onDisk.empty());
+        for (const auto& [coins, level] : onDisk) EXPECT_EQ(std::make_pair(coins, level), std::make_pair(400, 1));
     }
 }

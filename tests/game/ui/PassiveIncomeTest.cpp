@@ -2,6 +2,7 @@
 // absent time measured from a progress file against a fixed clock.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -119,7 +120,11 @@ TEST(PassiveIncomeOffer, TwentyFiveCoinsAnHourAndFivePercentMorePerLevelRoundHal
     // At level 10 the rate is exactly 1.5: 112.5 and 262.5 go down to the
     // even neighbour, 287.5 (10 h at level 3) goes up to it.
     for (const Case c : {Case{2, 0, 50}, Case{24, 0, 600}, Case{3, 3, 86}, Case{10, 3, 288}, Case{3, 10, 112},
-                         Case{7, 10, 262}, Case{2, 1, 52}, Case{24, 20, 1200}})
+                         Case{7, 10, 262}, Case{2, 1, 52}, Case{24, 20, 1200},
+                         // a damaged save's income level: never negative, never past INT_MAX
+                         Case{24, -100, 0}, Case{2, -21, 0}, Case{24, std::numeric_limits<int>::max(),
+                                                                 std::numeric_limits<int>::max()},
+                         Case{24, std::numeric_limits<int>::min(), 0}})
         EXPECT_EQ(PassiveIncome::OfferCoins(c.hours, c.level), c.coins) << c.hours << " h at level " << c.level;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -207,12 +208,11 @@ TEST_F(GameControllerTest, ProgressSurvivesARestartAndAbsentTimeIsMeasured) {
 // inside the int range instead of overflowing, and prices stay payable.
 TEST_F(GameControllerTest, ExtremeStoredValuesSaturateInsteadOfOverflowing) {
     constexpr int kMax = std::numeric_limits<int>::max();
-    constexpr int kMin = std::numeric_limits<int>::min();
-    StartFrom(GameController::ProgressData(kMax, kMax - 100, kMax, kMin, 0, true));
+    StartFrom(GameController::ProgressData(kMax, kMax - 100, kMax, kMax, 0, true));
     ASSERT_EQ(GameController::Coins(), kMax - 100);
 
     EXPECT_EQ(GameController::GetUpgradePrice(), kMax);
-    EXPECT_EQ(GameController::GetIncomePrice(), 0);
+    EXPECT_EQ(GameController::GetIncomePrice(), kMax);
     CoinWatcher watcher;
     GameController::onCoinsChanged.Add<&CoinWatcher::On>(&watcher);
     GameController::StartGame();
@@ -223,7 +223,7 @@ TEST_F(GameControllerTest, ExtremeStoredValuesSaturateInsteadOfOverflowing) {
     EXPECT_EQ(watcher.changes[0], std::make_pair(kMax, 100));
 }
 
-// A negative price on a damaged balance jumps by more than an int holds: the
+// A negative price on a negative balance jumps by more than an int holds: the
 // event's difference stays within the range instead of wrapping round.
 TEST_F(GameControllerTest, CoinsEventDifferenceIsHeldWithinTheIntRange) {
     constexpr int kMax = std::numeric_limits<int>::max();
@@ -243,7 +243,9 @@ TEST_F(GameControllerTest, CoinsEventDifferenceIsHeldWithinTheIntRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + (c.spend ? " spend " : " add ") + std::to_string(c.amount));
-        StartFrom(ProgressData(0, c.stored, 0, 0, 0, true));
+        // A negative balance loads as damage: it is reached in play.
+        StartFrom(ProgressData(0, std::max(c.stored, 0), 0, 0, 0, true));
+        if (c.stored < 0) GameController::CoinsAdd(c.stored);
         CoinWatcher watcher;
         GameController::onCoinsChanged.Add<&CoinWatcher::On>(&watcher);
         if (c.spend)

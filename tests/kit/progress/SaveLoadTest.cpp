@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -379,6 +380,58 @@ TEST_F(SaveLoadTest, AnotherVersionIsSetAsideAndReplacedByDefaults) {
     SaveLoad::Init();
     ExpectDefaults(SaveLoad::InventoryData());
     EXPECT_EQ(ReadFile(SaveLoad::InventoryPath()), ExpectedDefaultInventory());
+}
+
+// A value no game in play holds (one flipped sign bit, a hand edit) is
+// damage: the file goes aside as such, the defaults replace it, the other
+// files load.
+TEST_F(SaveLoadTest, ValuesNoGameCanHoldAreDamage) {
+    const auto progress = [](int level, int coins, int damage, int income) {
+        return SaveFormat::Encode(ProgressData(level, coins, damage, income, kNow, false));
+    };
+    const auto inventory = [](std::string soldier, int bought) {
+        InventoryData inv = StoredInventory();
+        inv.data[2] = std::move(soldier);
+        inv.boughtSoldiers = bought;
+        return SaveFormat::Encode(inv);
+    };
+    struct Case {
+        const char* what;
+        bool isProgress;
+        Bytes content;
+    };
+    const Case cases[] = {
+        {"a negative level", true, progress(-2147483645, 10, 0, 0)},
+        {"negative coins", true, progress(3, -1, 0, 0)},
+        {"a negative power level", true, progress(3, 10, -4, 0)},
+        {"a negative income level", true, progress(3, 10, 0, INT32_MIN)},
+        {"grade 0", false, inventory("Soldier_0", 11)},
+        {"grade 10", false, inventory("Soldier_10", 11)},
+        {"not a soldier", false, inventory("Zombie_1", 11)},
+        {"a negative purchase count", false, inventory("Soldier_2", -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveLoad::ResetForTests();
+        fs::remove_all(SaveLoad::DirPath());
+        WriteStoredRecords();
+        const std::string path = c.isProgress ? SaveLoad::ProgressPath() : SaveLoad::InventoryPath();
+        WriteFile(path, c.content);
+        engine::LogCapture log;
+        SaveLoad::Init();
+        if (c.isProgress) {
+            ExpectDefaults(SaveLoad::ProgressData());
+            ExpectStoredInventory(SaveLoad::InventoryData());
+        } else {
+            ExpectDefaults(SaveLoad::InventoryData());
+            ExpectStoredProgress(SaveLoad::ProgressData());
+        }
+        ExpectStoredSettings(SaveLoad::SettingsData());
+        EXPECT_EQ(ReadFile(path + ".corrupt"), c.content);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("cannot be read"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find("kept as '" + path + ".corrupt'"), std::string::npos);
+    }
 }
 
 // A second damage must not replace the copy of the first; a name already

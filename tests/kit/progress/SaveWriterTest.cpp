@@ -170,3 +170,51 @@ TEST(SaveWriter, DestroyingTheWriterWritesWhatIsWaiting) {
     }
     EXPECT_EQ(disk.Writes().back(), (GatedDisk::Write{"a", Record(9)}));
 }
+
+// A change across files: the journal first, then the files, then the
+// journal goes. Until that has all worked the files stay joined: a later
+// record of one of them goes through the journal with the newest of the
+// other, so the disk never keeps half a change a start could not complete.
+TEST(SaveWriter, AChangeAcrossFilesGoesThroughItsJournalUntilItIsWhole) {
+    GatedDisk disk;
+    disk.Open();
+    std::mutex mutex;
+    std::vector<std::string> journal;  // what the journal did, in order
+    bool journalFails = false;
+    SaveWriter::Journal j{
+        [&](const std::vector<SaveWriter::Entry>& entries) {
+            const std::lock_guard lock(mutex);
+            std::string held;
+            for (const auto& e : entries) held += e.path + std::to_string(e.bytes[0]);
+            journal.push_back("write " + held);
+            return journalFails ? engine::IoStatus(engine::IoError{engine::IoErrorKind::NoSpace, "full"}) : engine::IoStatus();
+        },
+        [&](const std::vector<SaveWriter::Entry>&) {
+            const std::lock_guard lock(mutex);
+            journal.push_back("remove");
+            return engine::IoStatus();
+        }};
+    SaveWriter writer(3, disk.Fn(), j);
+
+    journalFails = true;  // nothing of the change may be written
+    writer.SubmitTogether({{0, "a", Record(1)}, {1, "b", Record(1)}});
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_TRUE(disk.Writes().empty());
+
+    journalFails = false;
+    disk.Fail("b");  // the journal is written, one file is not: it stays
+    writer.Submit(0, "a", Record(2));
+    EXPECT_FALSE(writer.Flush());
+    EXPECT_EQ(disk.Writes(), (std::vector<GatedDisk::Write>{{"a", Record(2)}, {"b", Record(1)}}));
+
+    disk.Fail("");
+    writer.Submit(2, "c", Record(1));  // not joined: alone, no journal
+    writer.Submit(1, "b", Record(2));
+    EXPECT_TRUE(writer.Flush());
+    writer.Submit(0, "a", Record(3));  // whole now: alone again
+    EXPECT_TRUE(writer.Flush());
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(journal, (std::vector<std::string>{"write a1b1", "write a2b1", "write a2b2", "remove"}));
+    EXPECT_EQ(disk.Writes().back(), (GatedDisk::Write{"a", Record(3)}));
+    EXPECT_EQ(disk.Writes().size(), 6u);
+}

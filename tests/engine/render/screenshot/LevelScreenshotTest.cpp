@@ -210,9 +210,10 @@ protected:
 struct NearTheGate {
     static Shot Make() { return {17, 6, 3, 890, "level-run.png"}; }
 };
-// Level 0 with the new game's recruit, just into its fight stage.
+// Level 0 with the new game's recruit, just into its fight stage (the run
+// starts half a second in, once play takes a press).
 struct IntoTheFight {
-    static Shot Make() { return {0, 1, 0, 620, "level-fight.png"}; }
+    static Shot Make() { return {0, 1, 0, 650, "level-fight.png"}; }
 };
 using LevelRunScreenshot = PictureOf<NearTheGate>;
 using LevelFightScreenshot = PictureOf<IntoTheFight>;
