@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "content/Range.h"
 
@@ -23,31 +24,129 @@ bool ParseDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// Each word of the command line once: what it takes, where it lands, the
+// values it accepts and its line of help. The parser, the usage text and the
+// README's table all follow this list.
+const Option kOptions[] = {
+    {"--headless", "", Option::Kind::Flag, &AppOptions::headless, "", {},
+     "run the same scenes without a window, with null backends"},
+    {"--data-dir", "DIR", Option::Kind::Text, &AppOptions::dataDir, "a folder", {},
+     "the persistent data folder (saves, logs)"},
+    {"--frames", "N", Option::Kind::Whole, &AppOptions::frames, "a whole number", {.lo = 0, .hi = kUnbounded},
+     "run N frames, then exit"},
+    {"--seconds", "S", Option::Kind::Number, &AppOptions::seconds, "a number", {.lo = 0, .hi = kUnbounded},
+     "run S seconds of game time, then exit"},
+    {"--frame-time", "DT", Option::Kind::Number, &AppOptions::frameTime, "a number", {.lo = 0, .hi = 1, .openLow = true},
+     "the fixed frame time of headless runs in seconds (default 1/60)"},
+    {"--scene", "NAME", Option::Kind::Text, &AppOptions::scene, "a name", {}, "start in the named scene"},
+    {"--screenshot", "FILE", Option::Kind::Text, &AppOptions::screenshot, "a file", {},
+     "desktop only: render the frames, write the last one as PNG, exit"},
+    {"--stats", "", Option::Kind::Flag, &AppOptions::stats, "", {}, "print frame-time statistics as JSON at exit"},
+    {"--exit-after-first-frame", "", Option::Kind::Flag, &AppOptions::exitAfterFirstFrame, "", {},
+     "print the cold start to the first interactive frame as JSON, exit"},
+    {"--width", "W", Option::Kind::Whole, &AppOptions::width, "a size in pixels", {.lo = 16, .hi = 16384, .said = false},
+     "window width (default 540, portrait)"},
+    {"--height", "H", Option::Kind::Whole, &AppOptions::height, "a size in pixels", {.lo = 16, .hi = 16384, .said = false},
+     "window height (default 960)"},
+    {"--dump-level", "L", Option::Kind::Whole, &AppOptions::dumpLevel, "a level index", {.lo = 0, .hi = kMaxLevel},
+     "with --headless alone: print level L as generated, as JSON, and exit"},
+    {"--autoplay", "", Option::Kind::Flag, &AppOptions::autoplay, "", {},
+     "the bot plays through the screens, one JSON line per run"},
+    {"--levels", "N", Option::Kind::Whole, &AppOptions::levels, "a whole number", {.lo = 1, .hi = kMaxLevel},
+     "with --autoplay: N runs in a row (default 1)"},
+    {"--start-level", "L", Option::Kind::Whole, &AppOptions::startLevel, "a level index", {.lo = 0, .hi = kMaxLevel},
+     "with --autoplay: set the saved level index to L first"},
+    {"--range-zombies", "N", Option::Kind::Whole, &AppOptions::rangeZombies, "a whole number",
+     {.lo = 0, .hi = Harrowmere::Content::Range::kMaxZombies}, "with --scene Range: N arena zombies"},
+    {"--range-boss", "", Option::Kind::Flag, &AppOptions::rangeBoss, "", {}, "with --scene Range: a boss joins them"},
+    {"--record", "FILE", Option::Kind::Text, &AppOptions::record, "a file", {},
+     "keep the session (input, clock, saves at the start) in FILE, at its end"},
+    {"--replay", "FILE", Option::Kind::Text, &AppOptions::replay, "a file", {},
+     "play a recorded session back headless, with --data-dir alone"},
+    {"--status-file", "FILE", Option::Kind::Text, &AppOptions::statusFile, "a file", {},
+     "keep the game's state in FILE as JSON, for tools"},
+    {"--trace-saves", "FILE", Option::Kind::Text, &AppOptions::traceSaves, "a file", {},
+     "a line in FILE for every save that reached the disk"},
+    {"--help", "", Option::Kind::Help, {}, "", {}, "print the options and exit", "-h"},
+};
+
+const Option* Find(const std::string& word) {
+    for (const Option& option : kOptions)
+        if (word == option.name || (!option.alias.empty() && word == option.alias)) return &option;
+    return nullptr;
+}
+
+// The shortest plain writing of a bound: "1000000", never "1e+06".
+std::string Plain(double x) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
+    return std::string(text, ec == std::errc() ? end : text);
+}
+
+// How an error names the values a number takes: " from 1 to 1000000".
+std::string RangeText(const Option& option) {
+    const Option::Range& r = option.range;
+    if ((option.kind != Option::Kind::Whole && option.kind != Option::Kind::Number) || !r.said) return "";
+    if (r.hi == kUnbounded) return " >= " + Plain(r.lo);
+    if (r.openLow) return " in (" + Plain(r.lo) + ", " + Plain(r.hi) + "]";
+    return " from " + Plain(r.lo) + " to " + Plain(r.hi);
+}
+
+bool InRange(double x, const Option::Range& r) {
+    const bool aboveLow = r.openLow ? x > r.lo : x >= r.lo;
+    return aboveLow && x <= r.hi;
+}
+
+// The value after the option, checked and stored; false when it is missing
+// or not one the option takes.
+bool Store(const Option& option, const std::string* value, AppOptions& o) {
+    if (!value) return false;
+    switch (option.kind) {
+    case Option::Kind::Text:
+        if (value->empty()) return false;
+        o.*std::get<std::string AppOptions::*>(option.target) = *value;
+        return true;
+    case Option::Kind::Whole: {
+        long long n = 0;
+        if (!ParseInt(*value, n) || !InRange(static_cast<double>(n), option.range)) return false;
+        if (auto* field = std::get_if<long long AppOptions::*>(&option.target)) o.**field = n;
+        else o.*std::get<int AppOptions::*>(option.target) = static_cast<int>(n);
+        return true;
+    }
+    case Option::Kind::Number: {
+        double x = 0;
+        if (!ParseDouble(*value, x) || !InRange(x, option.range)) return false;
+        if (auto* field = std::get_if<double AppOptions::*>(&option.target)) {
+            o.**field = x;
+            return true;
+        }
+        // Checked as the float the run uses: a tiny double rounds to 0.
+        const float f = static_cast<float>(x);
+        if (!InRange(f, option.range)) return false;
+        o.*std::get<float AppOptions::*>(option.target) = f;
+        return true;
+    }
+    case Option::Kind::Flag:
+    case Option::Kind::Help:
+        break;
+    }
+    return false;
+}
+
 }  // namespace
 
+std::span<const Option> Options() { return kOptions; }
+
 std::string Usage() {
-    return "usage: harrowmere [options]\n"
-           "  --headless            run without a window, with null backends\n"
-           "  --data-dir DIR        persistent data folder (saves, logs)\n"
-           "  --frames N            run N frames, then exit\n"
-           "  --seconds S           run S seconds of game time, then exit\n"
-           "  --frame-time DT       fixed frame time of headless runs in seconds (default 1/60)\n"
-           "  --scene NAME          start in the named scene\n"
-           "  --screenshot FILE     desktop: render N frames, write the last as PNG, exit\n"
-           "  --stats               print frame-time statistics as JSON at exit\n"
-           "  --exit-after-first-frame  print the cold start to the first interactive frame as JSON, exit\n"
-           "  --width W --height H  window size (default 540 x 960)\n"
-           "  --dump-level L        headless: print level L as generated, as JSON, and exit\n"
-           "  --autoplay            the bot plays through the screens; one JSON line per run\n"
-           "  --levels N            with --autoplay: N runs in a row (default 1)\n"
-           "  --start-level L       with --autoplay: set the saved level index to L first\n"
-           "  --range-zombies N     firing range: N arena zombies (0 to 500)\n"
-           "  --range-boss          firing range: a boss joins them\n"
-           "  --record FILE         keep the session (input, clock, saves at the start) in FILE, at its end\n"
-           "  --replay FILE         play a recorded session back headless (with --data-dir: an empty folder)\n"
-           "  --status-file FILE    keep the game's state (screens, controls, grid) as JSON in FILE, for tools\n"
-           "  --trace-saves FILE    a line in FILE for every save that reached the disk\n"
-           "  --help                this text\n";
+    std::string text = "usage: harrowmere [options]\n";
+    for (const Option& option : kOptions) {
+        std::string words = std::string(option.name);
+        if (!option.value.empty()) words += " " + std::string(option.value);
+        text += "  " + words + std::string(words.size() < 20 ? 22 - words.size() : 2, ' ') + std::string(option.help) + "\n";
+    }
+    return text;
 }
 
 namespace {
@@ -55,80 +154,20 @@ namespace {
 // Each word and its value on its own; "" when every one is good. --help
 // stops the reading at once.
 std::string ReadWords(const std::vector<std::string>& args, AppOptions& o, bool& help) {
-    auto fail = [](std::string why) { return why; };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--exit-after-first-frame") {
-            o.exitAfterFirstFrame = true;
-        } else if (a == "--help" || a == "-h") {
+        const Option* option = Find(args[i]);
+        if (!option) return "unknown option '" + args[i] + "'";
+        if (option->kind == Option::Kind::Help) {
             help = true;
             return "";
-        } else if (a == "--record" || a == "--replay") {
-            if (!value(v) || v.empty()) return fail(a + " needs a file");
-            (a == "--record" ? o.record : o.replay) = v;
-        } else if (a == "--data-dir") {
-            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
-            o.dataDir = v;
-        } else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
-            o.frames = n;
-        } else if (a == "--seconds") {
-            double s = 0;
-            if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--seconds needs a number >= 0");
-            o.seconds = s;
-        } else if (a == "--frame-time") {
-            double dt = 0;
-            // Checked as the float the run uses: a tiny double rounds to 0.
-            if (!value(v) || !ParseDouble(v, dt) || !(static_cast<float>(dt) > 0) || dt > 1)
-                return fail("--frame-time needs a number in (0, 1]");
-            o.frameTime = static_cast<float>(dt);
-        } else if (a == "--scene") {
-            if (!value(v) || v.empty()) return fail("--scene needs a name");
-            o.scene = v;
-        } else if (a == "--status-file") {
-            if (!value(v) || v.empty()) return fail("--status-file needs a file");
-            o.statusFile = v;
-        } else if (a == "--trace-saves") {
-            if (!value(v) || v.empty()) return fail("--trace-saves needs a file");
-            o.traceSaves = v;
-        } else if (a == "--screenshot") {
-            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
-            o.screenshot = v;
-        } else if (a == "--dump-level" || a == "--start-level") {
-            long long n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 0 || n > kMaxLevel) return fail(a + " needs a level index from 0 to 1000000");
-            (a == "--dump-level" ? o.dumpLevel : o.startLevel) = static_cast<int>(n);
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--levels") {
-            long long n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 1 || n > kMaxLevel) return fail("--levels needs a whole number from 1 to 1000000");
-            o.levels = static_cast<int>(n);
-        } else if (a == "--range-boss") {
-            o.rangeBoss = true;
-        } else if (a == "--range-zombies") {
-            long long n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 0 || n > Harrowmere::Content::Range::kMaxZombies)
-                return fail("--range-zombies needs a whole number from 0 to 500");
-            o.rangeZombies = static_cast<int>(n);
-        } else if (a == "--width" || a == "--height") {
-            long long n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 16 || n > 16384) return fail(a + " needs a size in pixels");
-            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
-        } else {
-            return fail("unknown option '" + a + "'");
         }
+        if (option->kind == Option::Kind::Flag) {
+            o.*std::get<bool AppOptions::*>(option->target) = true;
+            continue;
+        }
+        const std::string* value = i + 1 < args.size() ? &args[++i] : nullptr;
+        if (!Store(*option, value, o))
+            return std::string(option->name) + " needs " + std::string(option->needs) + RangeText(*option);
     }
     return "";
 }

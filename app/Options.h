@@ -1,7 +1,10 @@
 #pragma once
 // Command-line options of the harrowmere executable.
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace app {
@@ -49,6 +52,32 @@ struct ParseResult {
     std::string error;                  // why, when empty
     bool help = false;
 };
+
+// One word of the command line: what it takes, where its value lands, the
+// values it accepts and its line of help.
+struct Option {
+    enum class Kind { Flag, Text, Whole, Number, Help };
+    struct Range {
+        double lo = 0;
+        double hi = 0;
+        bool openLow = false;  // lo itself is refused
+        bool said = true;      // the error names the range
+    };
+    using Target = std::variant<std::monostate, bool AppOptions::*, std::string AppOptions::*, int AppOptions::*,
+                                long long AppOptions::*, double AppOptions::*, float AppOptions::*>;
+
+    std::string_view name;
+    std::string_view value;  // the value's name in the usage ("FILE"); "" when it takes none
+    Kind kind;
+    Target target;
+    std::string_view needs;  // what the value must be, as an error says it ("a file")
+    Range range;             // the values a whole number or a number takes
+    std::string_view help;
+    std::string_view alias = {};
+};
+
+// Every option, in the order the usage lists them.
+std::span<const Option> Options();
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();

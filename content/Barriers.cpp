@@ -42,15 +42,6 @@ const TexturePtr& HazardStripes() {
     return tex;
 }
 
-GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& pos, const Vector3& scale,
-                 const Color& c) {
-    GameObject& go = parent.CreateChild(name);
-    go.transform().SetLocalPosition(pos);
-    go.transform().SetLocalScale(scale);
-    go.AddComponent<MeshRenderer>(type, MakeColorMaterial(c, name));
-    return go;
-}
-
 GameObject& StripedPart(GameObject& parent, const char* name, const Vector3& pos, const Vector3& scale, float repeats) {
     GameObject& go = Part(parent, name, PrimitiveType::Box, pos, scale, {1.0f, 1.0f, 1.0f, 1.0f});
     Material& m = go.GetComponent<MeshRenderer>()->material();

@@ -13,7 +13,7 @@ namespace Harrowmere::Content {
 
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kGameScene = "Game";
-// The reminders' channel (NotificationManager's editor-set id).
+// The reminders' channel (NotificationManager's authored id).
 inline constexpr const char* kNotificationChannel = "harrowmere_reminders";
 // The folder of the music tracks that MusicManager shuffles.
 inline constexpr const char* kMusicFolder = "Music";

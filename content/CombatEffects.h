@@ -34,7 +34,7 @@ std::string SoldierDeath(int grade);
 std::string Shot(int grade);
 
 // Lifetimes (Effect::destroyTime), each the longest particle life plus a frame.
-inline constexpr float kShotLife = 0.45f;  // outlives the bullet's 0.4 s inside it
+inline constexpr float kShotLife = 0.45f;  // outlives the bullet inside it (Projectile::kLifetime)
 inline constexpr float kHitLife = 0.3f;
 inline constexpr float kSlamLife = 0.72f;  // the boss's slam: its sound rings on after the dust
 inline constexpr float kDeathLife = 1.0f;

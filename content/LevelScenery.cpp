@@ -35,15 +35,6 @@ namespace {
 
 constexpr int kGroundLayer = 8;  // "Ground"
 
-GameObject& Part(World& world, Transform& parent, const char* name, PrimitiveType type, const Vector3& pos,
-                 const Vector3& scale, const Color& c) {
-    GameObject& go = world.CreateGameObject(name, &parent);
-    go.transform().SetLocalPosition(pos);
-    go.transform().SetLocalScale(scale);
-    go.AddComponent<MeshRenderer>(type, MakeColorMaterial(c, name));
-    return go;
-}
-
 // Stripes across u (a box's top and sides run u along its length), or diagonal.
 TexturePtr Stripes(const char* name, int cells, const Color& a, const Color& b, bool diagonal) {
     auto t = std::make_shared<Texture2D>(32, 32, name);
@@ -76,37 +67,37 @@ TexturePtr WaterTexture() {
 
 // --- scenery pieces (local z -20 .. 20) ---------------------------------------
 
-void Tree(World& world, Transform& piece, const Vector3& at, float size, float shade) {
-    Part(world, piece, "Trunk", PrimitiveType::Cylinder, at + Vector3(0.0f, 0.9f * size, 0.0f), {0.35f * size, 0.9f * size, 0.35f * size},
+void Tree(Transform& piece, const Vector3& at, float size, float shade) {
+    Part(piece.gameObject(), "Trunk", PrimitiveType::Cylinder, at + Vector3(0.0f, 0.9f * size, 0.0f), {0.35f * size, 0.9f * size, 0.35f * size},
          P::kTrunk);
     const Color crown{P::kCrown.r, P::kCrown.g + shade, P::kCrown.b, 1.0f};
-    Part(world, piece, "Crown", PrimitiveType::Sphere, at + Vector3(0.0f, 2.5f * size, 0.0f), Vector3(2.1f * size), crown);
+    Part(piece.gameObject(), "Crown", PrimitiveType::Sphere, at + Vector3(0.0f, 2.5f * size, 0.0f), Vector3(2.1f * size), crown);
 }
 
 void BuildPiece(World& world, Transform& ring, int index, const TexturePtr& water) {
     GameObject& piece = world.CreateGameObject("Scenery_" + std::to_string(index), &ring);
     Transform& t = piece.transform();
     const float len = Background::ObjectDist;
-    GameObject& grass = Part(world, t, "Grass", PrimitiveType::Plane, {0.0f, -0.02f, 0.0f}, {6.0f, 1.0f, len / 10.0f}, P::kGrass);
+    GameObject& grass = Part(t.gameObject(), "Grass", PrimitiveType::Plane, {0.0f, -0.02f, 0.0f}, {6.0f, 1.0f, len / 10.0f}, P::kGrass);
     grass.SetLayer(kGroundLayer);
-    GameObject& river = Part(world, t, "River", PrimitiveType::Plane, {P::kRiverX, 0.0f, 0.0f},
+    GameObject& river = Part(t.gameObject(), "River", PrimitiveType::Plane, {P::kRiverX, 0.0f, 0.0f},
                              {P::kRiverHalfWidth * 0.2f, 1.0f, len / 10.0f}, P::kWaterDeep);
     Texture(river, water, {1.0f, len / (2.0f * P::kRiverHalfWidth)});
     Water& flow = river.AddComponent<Water>();
     flow.meshRenderer = river.GetComponent<MeshRenderer>();
     flow.scrollSpeed = P::kWaterScroll;
     for (const float side : {-1.0f, 1.0f})
-        Part(world, t, "Bank", PrimitiveType::Box, {P::kRiverX + side * P::kRiverHalfWidth, 0.05f, 0.0f}, {0.3f, 0.12f, len},
+        Part(t.gameObject(), "Bank", PrimitiveType::Box, {P::kRiverX + side * P::kRiverHalfWidth, 0.05f, 0.0f}, {0.3f, 0.12f, len},
              {0.55f, 0.48f, 0.36f, 1.0f});
 
     // Trees: a fixed seed per piece, so each piece has its own stable look.
     Rng rng(1000 + index);
     for (int i = 0; i < 7; ++i) {
         const float z = -len * 0.5f + (static_cast<float>(i) + rng.Range(0.1f, 0.9f)) * len / 7.0f;
-        Tree(world, t, {-rng.Range(7.0f, 13.0f), 0.0f, z}, rng.Range(0.8f, 1.2f), rng.Range(-0.06f, 0.1f));
+        Tree(t, {-rng.Range(7.0f, 13.0f), 0.0f, z}, rng.Range(0.8f, 1.2f), rng.Range(-0.06f, 0.1f));
         if (i % 2 == index % 2)
-            Tree(world, t, {rng.Range(6.5f, 8.5f), 0.0f, z + 2.0f}, rng.Range(0.7f, 1.0f), rng.Range(-0.06f, 0.1f));
-        Tree(world, t, {rng.Range(17.0f, 22.0f), 0.0f, z - 1.5f}, rng.Range(0.9f, 1.3f), rng.Range(-0.06f, 0.1f));
+            Tree(t, {rng.Range(6.5f, 8.5f), 0.0f, z + 2.0f}, rng.Range(0.7f, 1.0f), rng.Range(-0.06f, 0.1f));
+        Tree(t, {rng.Range(17.0f, 22.0f), 0.0f, z - 1.5f}, rng.Range(0.9f, 1.3f), rng.Range(-0.06f, 0.1f));
     }
 }
 
@@ -136,20 +127,20 @@ void BuildTrackGround(World& world) {
 
 // The road and its kerbs run up to the gate and end there, so they belong
 // to the track's end; the scenery around them is the ring's.
-void BuildRoad(World& world, Transform& heli) {
+void BuildRoad(Transform& heli) {
     const float back = -P::kRoadLength, front = P::kGateZ, len = front - back, mid = (back + front) * 0.5f;
-    GameObject& road = Part(world, heli, "Road", PrimitiveType::Plane, {0.0f, 0.0f, mid}, {0.8f, 1.0f, len / 10.0f}, P::kRoad);
+    GameObject& road = Part(heli.gameObject(), "Road", PrimitiveType::Plane, {0.0f, 0.0f, mid}, {0.8f, 1.0f, len / 10.0f}, P::kRoad);
     road.SetLayer(kGroundLayer);
     const TexturePtr kerbs = Stripes("Kerbs", 2, P::kKerbRed, P::kKerbWhite, false);
     for (const float side : {-1.0f, 1.0f}) {
-        GameObject& kerb = Part(world, heli, "Kerb", PrimitiveType::Box, {side * 4.2f, 0.1f, mid}, {0.4f, 0.2f, len}, P::kKerbWhite);
+        GameObject& kerb = Part(heli.gameObject(), "Kerb", PrimitiveType::Box, {side * 4.2f, 0.1f, mid}, {0.4f, 0.2f, len}, P::kKerbWhite);
         Texture(kerb, kerbs, {len / 5.0f, 1.0f});  // 2.5-unit blocks, as painted kerbs go
     }
 }
 
 void BuildArena(World& world, Transform& heli) {
     const float arenaLength = P::kArenaEnd - P::kArenaStart;
-    GameObject& floor = Part(world, heli, "ArenaFloor", PrimitiveType::Plane,
+    GameObject& floor = Part(heli.gameObject(), "ArenaFloor", PrimitiveType::Plane,
                              {0.0f, 0.01f, (P::kArenaStart + P::kArenaEnd) * 0.5f},
                              {P::kArenaHalfWidth * 0.2f, 1.0f, arenaLength / 10.0f}, P::kArenaFloor);
     floor.SetLayer(kGroundLayer);
@@ -159,9 +150,9 @@ void BuildArena(World& world, Transform& heli) {
 
     // A low wooden fence round the arena's sides and back.
     for (const float side : {-1.0f, 1.0f})
-        Part(world, heli, "Fence", PrimitiveType::Box, {side * (P::kArenaHalfWidth + 0.15f), 0.5f, (P::kArenaStart + P::kArenaEnd) * 0.5f},
+        Part(heli.gameObject(), "Fence", PrimitiveType::Box, {side * (P::kArenaHalfWidth + 0.15f), 0.5f, (P::kArenaStart + P::kArenaEnd) * 0.5f},
              {0.2f, 1.0f, arenaLength}, P::kFence);
-    Part(world, heli, "Fence", PrimitiveType::Box, {0.0f, 0.5f, P::kArenaEnd + 0.15f}, {2.0f * P::kArenaHalfWidth + 0.5f, 1.0f, 0.2f},
+    Part(heli.gameObject(), "Fence", PrimitiveType::Box, {0.0f, 0.5f, P::kArenaEnd + 0.15f}, {2.0f * P::kArenaHalfWidth + 0.5f, 1.0f, 0.2f},
          P::kFence);
 }
 
@@ -169,18 +160,18 @@ Gate& BuildGate(World& world, Transform& heli, const TexturePtr& stripes) {
     // The frame stands still; the door (the Gate) slides.
     const float half = P::kGateWidth * 0.5f;
     for (const float side : {-1.0f, 1.0f})
-        Part(world, heli, "GatePost", PrimitiveType::Box, {side * (half + 0.5f), 1.75f, P::kGateZ}, {0.6f, 3.5f, 0.6f}, P::kGateFrame);
-    GameObject& lintel = Part(world, heli, "GateLintel", PrimitiveType::Box, {0.0f, 3.7f, P::kGateZ}, {P::kGateWidth + 1.6f, 0.5f, 0.6f},
+        Part(heli.gameObject(), "GatePost", PrimitiveType::Box, {side * (half + 0.5f), 1.75f, P::kGateZ}, {0.6f, 3.5f, 0.6f}, P::kGateFrame);
+    GameObject& lintel = Part(heli.gameObject(), "GateLintel", PrimitiveType::Box, {0.0f, 3.7f, P::kGateZ}, {P::kGateWidth + 1.6f, 0.5f, 0.6f},
                               P::kGateFrame);
     Texture(lintel, stripes, {6.0f, 1.0f});
 
     GameObject& door = world.CreateGameObject("Gate", &heli);
     door.transform().SetLocalPosition({0.0f, 0.0f, P::kGateZ});
-    Part(world, door.transform(), "Door", PrimitiveType::Box, {0.0f, 1.6f, 0.0f}, {P::kGateWidth, 3.2f, 0.3f}, P::kGate);
+    Part(door, "Door", PrimitiveType::Box, {0.0f, 1.6f, 0.0f}, {P::kGateWidth, 3.2f, 0.3f}, P::kGate);
     for (int i = 0; i < 5; ++i)
-        Part(world, door.transform(), "Bar", PrimitiveType::Box, {-half + 0.7f + i * (P::kGateWidth - 1.4f) / 4.0f, 1.6f, -0.2f},
+        Part(door, "Bar", PrimitiveType::Box, {-half + 0.7f + i * (P::kGateWidth - 1.4f) / 4.0f, 1.6f, -0.2f},
              {0.15f, 3.0f, 0.1f}, P::kGateFrame);
-    GameObject& band = Part(world, door.transform(), "Band", PrimitiveType::Box, {0.0f, 0.35f, -0.17f}, {P::kGateWidth, 0.5f, 0.05f},
+    GameObject& band = Part(door, "Band", PrimitiveType::Box, {0.0f, 0.35f, -0.17f}, {P::kGateWidth, 0.5f, 0.05f},
                             P::kHazardYellow);
     Texture(band, stripes, {8.0f, 1.0f});
 
@@ -210,7 +201,7 @@ Gate& BuildGate(World& world, Transform& heli, const TexturePtr& stripes) {
 }
 
 void BuildHelicopter(World& world, Transform& heli) {
-    GameObject& pad = Part(world, heli, "Helipad", PrimitiveType::Cylinder, {0.0f, 0.03f, P::kHelicopterZ}, {6.0f, 0.03f, 6.0f},
+    GameObject& pad = Part(heli.gameObject(), "Helipad", PrimitiveType::Cylinder, {0.0f, 0.03f, P::kHelicopterZ}, {6.0f, 0.03f, 6.0f},
                            P::kHelipad);
     pad.SetLayer(kGroundLayer);
     GameObject& letter = world.CreateGameObject("PadH", &heli);
@@ -224,18 +215,18 @@ void BuildHelicopter(World& world, Transform& heli) {
     body.transform().SetLocalPosition({0.0f, 0.0f, P::kHelicopterZ});
     body.transform().SetLocalEulerAngles({0.0f, 200.0f, 0.0f});  // nose to the squad, a little askew
     Transform& b = body.transform();
-    Part(world, b, "Cabin", PrimitiveType::Sphere, {0.0f, 1.6f, 0.0f}, {2.2f, 1.9f, 3.2f}, P::kHeliBody);
-    Part(world, b, "Glass", PrimitiveType::Sphere, {0.0f, 1.8f, 1.0f}, {1.7f, 1.3f, 1.6f}, P::kHeliGlass);
-    Part(world, b, "Boom", PrimitiveType::Box, {0.0f, 1.9f, -3.0f}, {0.45f, 0.45f, 3.6f}, P::kHeliBody);
-    Part(world, b, "Fin", PrimitiveType::Box, {0.0f, 2.6f, -4.7f}, {0.12f, 1.3f, 0.7f}, P::kHeliBody);
+    Part(b.gameObject(), "Cabin", PrimitiveType::Sphere, {0.0f, 1.6f, 0.0f}, {2.2f, 1.9f, 3.2f}, P::kHeliBody);
+    Part(b.gameObject(), "Glass", PrimitiveType::Sphere, {0.0f, 1.8f, 1.0f}, {1.7f, 1.3f, 1.6f}, P::kHeliGlass);
+    Part(b.gameObject(), "Boom", PrimitiveType::Box, {0.0f, 1.9f, -3.0f}, {0.45f, 0.45f, 3.6f}, P::kHeliBody);
+    Part(b.gameObject(), "Fin", PrimitiveType::Box, {0.0f, 2.6f, -4.7f}, {0.12f, 1.3f, 0.7f}, P::kHeliBody);
     for (const float side : {-1.0f, 1.0f})
-        Part(world, b, "Skid", PrimitiveType::Box, {side * 1.0f, 0.12f, 0.0f}, {0.12f, 0.12f, 3.4f}, P::kHeliDark);
-    Part(world, b, "Mast", PrimitiveType::Cylinder, {0.0f, 2.8f, 0.0f}, {0.2f, 0.25f, 0.2f}, P::kHeliDark);
+        Part(b.gameObject(), "Skid", PrimitiveType::Box, {side * 1.0f, 0.12f, 0.0f}, {0.12f, 0.12f, 3.4f}, P::kHeliDark);
+    Part(b.gameObject(), "Mast", PrimitiveType::Cylinder, {0.0f, 2.8f, 0.0f}, {0.2f, 0.25f, 0.2f}, P::kHeliDark);
     GameObject& rotor = world.CreateGameObject("Rotor", &b);
     rotor.transform().SetLocalPosition({0.0f, 3.05f, 0.0f});
     rotor.AddComponent<RotatingWall>().rotSpeed = 240.0f;  // idling: turning, slow enough to see
-    Part(world, rotor.transform(), "Blade", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {7.5f, 0.06f, 0.35f}, P::kHeliDark);
-    Part(world, rotor.transform(), "Blade", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.35f, 0.06f, 7.5f}, P::kHeliDark);
+    Part(rotor, "Blade", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {7.5f, 0.06f, 0.35f}, P::kHeliDark);
+    Part(rotor, "Blade", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.35f, 0.06f, 7.5f}, P::kHeliDark);
 }
 
 std::vector<std::shared_ptr<const Template>> Templates(const std::string_view* names, size_t count) {
@@ -258,7 +249,7 @@ LevelObjects BuildLevel(World& world) {
 
     GameObject& heli = world.CreateGameObject("Helicopter");
     heli.transform().SetPosition({0.0f, 0.0f, static_cast<float>(LevelData::MinLength)});
-    BuildRoad(world, heli.transform());
+    BuildRoad(heli.transform());
     BuildArena(world, heli.transform());
     out.gate = &BuildGate(world, heli.transform(), stripes);
     GameObject& spawnerGo = world.CreateGameObject("ZombieSpawner", &heli.transform());

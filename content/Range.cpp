@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "content/Daylight.h"
+#include "content/JoyLook.h"
 #include "content/Layers.h"
 #include "content/Soldiers.h"
 #include "content/Zombies.h"
@@ -70,21 +71,6 @@ public:
         const Vector3 goal = LevelController::SoldierAveragePos() + kOffset;
         const float t = std::clamp(Time::deltaTime() * kFollow, 0.0f, 1.0f);
         transform().SetPosition(glm::mix(transform().position(), goal, t));
-    }
-};
-
-// --- the joystick's look -------------------------------------------------------
-
-// The ring and the knob show only while a finger is down, where it is.
-class JoyLook : public Component {
-public:
-    Handle<Joy> joy;
-    Handle<ui::Image> ring;
-    Handle<ui::Image> knob;
-    void LateUpdate() override {
-        const bool shown = joy && joy->Pressing();
-        if (ring) ring->SetEnabled(shown);
-        if (knob) knob->SetEnabled(shown);
     }
 };
 

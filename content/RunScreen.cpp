@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "content/InterfaceParts.h"
+#include "content/JoyLook.h"
 #include "content/Languages.h"
 #include "content/ScreenParts.h"
 #include "content/Screens.h"
@@ -29,19 +30,6 @@ namespace {
 constexpr Vector2 kBar{700.0f, 44.0f};
 constexpr float kBarY = -210.0f;  // below the top row
 constexpr Color kBarBack{0.1f, 0.12f, 0.16f, 0.55f};
-
-// The ring and the knob show only while the stick is held, where it is.
-class JoyLook : public Component {
-public:
-    Handle<Joy> joy;
-    Handle<ui::Image> ring;
-    Handle<ui::Image> knob;
-    void LateUpdate() override {
-        const bool shown = joy && joy->Pressing();
-        if (ring) ring->SetEnabled(shown);
-        if (knob) knob->SetEnabled(shown);
-    }
-};
 
 // The hand swinging over a caption: the run's and the first level's hint.
 // The caption has room for two lines: in most languages it takes them.

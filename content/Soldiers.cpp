@@ -205,10 +205,12 @@ void BuildBullet(GameObject& root, int grade) {
     p.coll = &coll;
     p.velocity = g.bulletVelocity;
     p.spread = g.spread;
-    p.damage = g.damage;
     p.hitEffect = heavy ? Effects::kHeavyHit : Effects::kBulletHit;
     p.layerMask = Layers::kBulletMask;
 }
+
+// The shot's effect holds its bullet, so it must not end before the bullet does.
+static_assert(Effects::kShotLife > Projectile::kLifetime);
 
 void RegisterShot(int grade) {
     Resources::RegisterTemplate("Effects/" + Effects::Shot(grade), [grade](GameObject& root) {

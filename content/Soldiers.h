@@ -39,9 +39,6 @@ inline constexpr std::array<SoldierGrade, 9> kSoldierGrades{{
     {950.0f, 220.8f, 0.18f, 13.00f, 4.5f, 5.00f, 36.0f, 0.018f},
 }};
 
-// How long a bullet flies (the bullet's own, fixed lifetime).
-inline constexpr float kBulletLifetime = 0.4f;
-
 const SoldierGrade& Grade(int grade);  // 1..9, clamped
 // The whole unit grows a little per grade: 1.0 at grade 1, 1.32 at grade 9.
 float SoldierScale(int grade);

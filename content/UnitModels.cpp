@@ -16,14 +16,6 @@ constexpr float kDegToRad = 0.017453292f;
 // The hip the hunch pivots about, at the humanoid's leg pivots.
 constexpr float kHipY = 0.8f;
 
-MeshRenderer& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& pos, const Vector3& scale,
-                   const Color& c) {
-    GameObject& go = parent.CreateChild(name);
-    go.transform().SetLocalPosition(pos);
-    go.transform().SetLocalScale(scale);
-    return go.AddComponent<MeshRenderer>(type, MakeColorMaterial(c, name));
-}
-
 GameObject& Marker(GameObject& parent, const char* name, const Vector3& pos) {
     GameObject& go = parent.CreateChild(name);
     go.transform().SetLocalPosition(pos);
@@ -58,7 +50,7 @@ Vector3 BuildGun(GameObject& model, int grade, const Color& body) {
     // Thicker, longer, a drum under it and a stripe of the grade's colour.
     Part(gun, "Receiver", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.14f, 0.17f, 0.62f}, Palette::kHeavyGun);
     Part(gun, "Barrel", PrimitiveType::Box, {0.0f, 0.02f, 0.46f}, {0.07f, 0.07f, 0.32f}, Palette::kHeavyGun);
-    MeshRenderer& drum = Part(gun, "Drum", PrimitiveType::Cylinder, {0.0f, -0.14f, 0.08f}, {0.22f, 0.05f, 0.22f},
+    GameObject& drum = Part(gun, "Drum", PrimitiveType::Cylinder, {0.0f, -0.14f, 0.08f}, {0.22f, 0.05f, 0.22f},
                               Palette::kRifle);
     drum.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
     Part(gun, "Stripe", PrimitiveType::Box, {0.0f, 0.05f, 0.05f}, {0.145f, 0.03f, 0.30f}, body);
@@ -77,7 +69,7 @@ void BuildPads(GameObject& model) {
 }
 
 void BuildCape(GameObject& model) {
-    MeshRenderer& cape = Part(model, "Cape", PrimitiveType::Box, {0.0f, 1.02f, -0.2f}, {0.36f, 0.72f, 0.035f},
+    GameObject& cape = Part(model, "Cape", PrimitiveType::Box, {0.0f, 1.02f, -0.2f}, {0.36f, 0.72f, 0.035f},
                               Palette::kCape);
     cape.transform().SetLocalEulerAngles({8.0f, 0.0f, 0.0f});
 }
@@ -117,12 +109,12 @@ void Widen(HumanoidParts& p, float width) {
 void BuildBossKit(GameObject& model, const HumanoidParts& p) {
     const Vector3 head = p.head->transform().localPosition();
     for (const float side : {-1.0f, 1.0f}) {
-        MeshRenderer& horn = Part(model, "Horn", PrimitiveType::Box, head + Vector3(side * 0.11f, 0.17f, -0.02f),
+        GameObject& horn = Part(model, "Horn", PrimitiveType::Box, head + Vector3(side * 0.11f, 0.17f, -0.02f),
                                   {0.06f, 0.22f, 0.06f}, Palette::kBossHorns);
         horn.transform().SetLocalEulerAngles({-10.0f, 0.0f, -side * 24.0f});
-        MeshRenderer& eye = Part(model, "Eye", PrimitiveType::Sphere, head + Vector3(side * 0.065f, 0.02f, 0.15f),
+        GameObject& eye = Part(model, "Eye", PrimitiveType::Sphere, head + Vector3(side * 0.065f, 0.02f, 0.15f),
                                  Vector3(0.07f), Palette::kBossEyes);
-        eye.sharedMaterial()->SetShading(Material::Shading::Unlit);
+        eye.GetComponent<MeshRenderer>()->sharedMaterial()->SetShading(Material::Shading::Unlit);
     }
 }
 

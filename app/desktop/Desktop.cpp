@@ -252,108 +252,141 @@ void RunFrames(Run& run) {
     }
 }
 
-}  // namespace
+bool InitSdl() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(0) == 0) return true;
+    std::fprintf(stderr, "harrowmere: SDL: %s\n", SDL_GetError());
+    return false;
+}
 
-// The run with its window open; RunDesktop shuts SDL down after it.
-static int RunWindowed(const AppOptions& options);
+bool OpenWindow(const AppOptions& options, bool scripted, engine::desktop::Window& window) {
+    engine::desktop::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.vsync = !scripted;  // scripted runs measure the work, not the display
+    std::string error;
+    if (!window.Open(wo, error)) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return false;
+    }
+    ColdStart::Get().Mark("window");
+    return true;
+}
+
+bool StartRenderer(engine::desktop::GlRenderer& renderer) {
+    std::string error;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "harrowmere: renderer: %s\n", error.c_str());
+        return false;
+    }
+    ColdStart::Get().Mark("renderer");
+    return true;
+}
+
+// The pad's rumble plays the phone's vibrations; input is in window pixels.
+void ConnectInput(const engine::desktop::Window& window, engine::desktop::EventPump& pump) {
+    using namespace engine;
+    if (auto* device = dynamic_cast<android::EmulatedAndroid*>(&android::Bridge())) device->SetRumbleSink(pump.rumble());
+    Input::SetScreenSize({static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())});
+}
+
+bool StartWorld(engine::World& world, const AppOptions& options) {
+    world.GetSystem<engine::RenderSystem>();
+    std::string error;
+    if (!RunStartup(world, options, error)) {
+        std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
+        return false;
+    }
+    ColdStart::Get().Mark("startup");
+    return true;
+}
+
+// What the frames are asked to do: how many (a scripted run's), the bot, the status file.
+void PlanFrames(Run& run, bool scripted) {
+    const AppOptions& options = run.options;
+    run.scripted = scripted;
+    run.frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+    if (options.seconds >= 0) run.frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
+    if (!options.statusFile.empty()) run.status.emplace(options.statusFile);
+    if (options.autoplay) {
+        run.bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
+        run.bot->onRun = RunLinePrinter(options);
+    }
+}
+
+// Full screen if the last interactive run left it so.
+void RestoreFullScreen(Run& run) {
+    if (run.scripted || !DesktopPreferences::Load(engine::Platform::PersistentDataPath()).fullScreen) return;
+    engine::Application::SetFullScreen(true);
+    run.fullScreen = true;
+}
+
+// The world quits; the run's failures are said, each making the code 1.
+int EndRun(Run& run) {
+    const AppOptions& options = run.options;
+    int code = run.code;
+    if (run.status && run.status->Failed()) {
+        std::fprintf(stderr, "harrowmere: the status file '%s' could not be written\n", options.statusFile.c_str());
+        code = 1;
+    }
+    if (run.bot && !run.bot->Failure().empty()) {
+        std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", run.bot->Failure().c_str());
+        code = 1;
+    }
+    if (options.exitAfterFirstFrame) {
+        std::printf("%s\n", ColdStart::Get().Json().c_str());
+        std::fflush(stdout);  // the figure is now, not after the tear-down
+    }
+    run.world.Quit();
+    // The window said so while it was open; the exit code says it to whoever started the game.
+    if (const int errors = SaveErrors(); errors > 0) {
+        std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
+        code = 1;
+    }
+    // A run that ended before its screenshot frame (window closed, no
+    // frames asked for) has not done what it was asked.
+    if (!options.screenshot.empty() && !run.shotTaken) {
+        std::fprintf(stderr, "harrowmere: the run ended after %lld frames, before its screenshot; nothing written\n",
+                     run.rendered);
+        code = 1;
+    }
+    if (options.stats) run.stats.Print(run.rendered, run.renderer);
+    return code;
+}
+
+// The run with its window open (RunDesktop shuts SDL down after it): the
+// window, its renderer, the backends, the world, then the frames. A return
+// at any step tears down what stands, in the reverse order.
+int RunWindowed(const AppOptions& options) {
+    using namespace engine;
+    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty();
+    // The interface's font bakes while the window opens.
+    Font::PrepareDefault();
+    if (!InitSdl()) return 1;
+    desktop::Window window;
+    if (!OpenWindow(options, scripted, window)) return 1;
+    desktop::GlRenderer renderer;
+    if (!StartRenderer(renderer)) return 1;
+    // Drawing, input, then the sound device on its thread.
+    BackendScope scope(renderer, options);
+    Graphics::SetCurrentResolution({window.drawableWidth(), window.drawableHeight(), window.refreshRate()});
+    desktop::EventPump pump(window);
+    ConnectInput(window, pump);
+    DeviceAudio audio;
+    World world;
+    if (!StartWorld(world, options)) return 2;
+    Run run(options, window, renderer, pump, audio, world);
+    PlanFrames(run, scripted);
+    RestoreFullScreen(run);
+    RunFrames(run);
+    return EndRun(run);
+}
+
+}  // namespace
 
 int RunDesktop(const AppOptions& options) {
     const int code = RunWindowed(options);
     SDL_Quit();  // after every window, context and device of the run is gone
-    return code;
-}
-
-static int RunWindowed(const AppOptions& options) {
-    using namespace engine;
-    const bool scripted = options.frames >= 0 || options.seconds >= 0 || !options.screenshot.empty();
-    long long frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
-    if (options.seconds >= 0) frames = static_cast<long long>(options.seconds / options.frameTime + 0.5);
-
-    // The interface's font bakes while the window opens.
-    Font::PrepareDefault();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "harrowmere: SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-    // Nothing below returns before the window, renderer and world are torn down in order.
-    int code = 0;
-    {
-        // 1. the window and its renderer
-        desktop::Window window;
-        desktop::WindowOptions wo;
-        wo.width = options.width;
-        wo.height = options.height;
-        wo.vsync = !scripted;  // scripted runs measure the work, not the display
-        std::string error;
-        if (!window.Open(wo, error)) {
-            std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
-            return 1;
-        }
-        ColdStart::Get().Mark("window");
-        desktop::GlRenderer renderer;
-        if (!renderer.Init(error)) {
-            std::fprintf(stderr, "harrowmere: renderer: %s\n", error.c_str());
-            return 1;
-        }
-        ColdStart::Get().Mark("renderer");
-        // 2. the backends: drawing, input, then the sound device on its thread
-        BackendScope scope(renderer, options);
-        Graphics::SetCurrentResolution({window.drawableWidth(), window.drawableHeight(), window.refreshRate()});
-        desktop::EventPump pump(window);
-        if (auto* device = dynamic_cast<android::EmulatedAndroid*>(&android::Bridge())) device->SetRumbleSink(pump.rumble());
-        Input::SetScreenSize({static_cast<float>(window.drawableWidth()), static_cast<float>(window.drawableHeight())});
-        DeviceAudio audio;
-        // 3. the world and the shared start-up
-        World world;
-        world.GetSystem<RenderSystem>();
-        if (!RunStartup(world, options, error)) {
-            std::fprintf(stderr, "harrowmere: %s\n", error.c_str());
-            return 2;
-        }
-        ColdStart::Get().Mark("startup");
-        // 4. the frames, full screen if the last interactive run left it so
-        Run run(options, window, renderer, pump, audio, world);
-        run.scripted = scripted;
-        if (!scripted && DesktopPreferences::Load(Platform::PersistentDataPath()).fullScreen) {
-            Application::SetFullScreen(true);
-            run.fullScreen = true;
-        }
-        run.frames = frames;
-        if (!options.statusFile.empty()) run.status.emplace(options.statusFile);
-        if (options.autoplay) {
-            run.bot.emplace(options.levels > 0 ? options.levels : 1, options.frameTime);
-            run.bot->onRun = RunLinePrinter(options);
-        }
-        RunFrames(run);
-        code = run.code;
-        if (run.status && run.status->Failed()) {
-            std::fprintf(stderr, "harrowmere: the status file '%s' could not be written\n", options.statusFile.c_str());
-            code = 1;
-        }
-        if (run.bot && !run.bot->Failure().empty()) {
-            std::fprintf(stderr, "harrowmere: the bot stopped: %s\n", run.bot->Failure().c_str());
-            code = 1;
-        }
-        if (options.exitAfterFirstFrame) {
-            std::printf("%s\n", ColdStart::Get().Json().c_str());
-            std::fflush(stdout);  // the figure is now, not after the tear-down
-        }
-        world.Quit();
-        // The window said so while it was open; the exit code says it to whoever started the game.
-        if (const int errors = SaveErrors(); errors > 0) {
-            std::fprintf(stderr, "harrowmere: %d saves did not reach the disk (see the warnings above)\n", errors);
-            code = 1;
-        }
-        // A run that ended before its screenshot frame (window closed, no
-        // frames asked for) has not done what it was asked.
-        if (!options.screenshot.empty() && !run.shotTaken) {
-            std::fprintf(stderr, "harrowmere: the run ended after %lld frames, before its screenshot; nothing written\n",
-                         run.rendered);
-            code = 1;
-        }
-        if (options.stats) run.stats.Print(run.rendered, renderer);
-    }
     return code;
 }
 

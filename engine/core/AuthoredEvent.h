@@ -1,5 +1,5 @@
 #pragma once
-// An editor-configured event: a list of calls that a template or scene sets
+// An authored event: a list of calls that a template or scene sets
 // up when it is built. Invoking an empty one does nothing.
 #include <functional>
 #include <utility>

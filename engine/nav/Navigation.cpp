@@ -93,10 +93,9 @@ Matrix4 YawPlacement(const Vector3& center, float yawDegrees) {
     return glm::translate(Matrix4(1.0f), center) * glm::mat4_cast(glm::angleAxis(glm::radians(yawDegrees), kUp));
 }
 
-// Recast's pipeline for one tile; returns Detour's mesh data or nullptr.
-unsigned char* BuildTile(const Mesh& m, const NavMeshBuildSettings& s, int& dataSize) {
-    if (m.tris.empty()) return nullptr;
-    rcContext ctx(false);
+// The voxel grid and the agent, in cells, over the mesh's bounds (a cell
+// of margin on x and z, room for the agent above).
+rcConfig TileConfig(const Mesh& m, const NavMeshBuildSettings& s) {
     rcConfig cfg{};
     cfg.cs = std::max(s.cellSize, 0.01f);
     cfg.ch = std::max(s.cellHeight, 0.01f);
@@ -111,9 +110,7 @@ unsigned char* BuildTile(const Mesh& m, const NavMeshBuildSettings& s, int& data
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(m.verts.size() / 3);
-    const int ntris = static_cast<int>(m.tris.size() / 3);
-    rcCalcBounds(m.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcBounds(m.verts.data(), static_cast<int>(m.verts.size() / 3), cfg.bmin, cfg.bmax);
     for (int i : {0, 2}) {
         cfg.bmin[i] -= cfg.cs;
         cfg.bmax[i] += cfg.cs;
@@ -121,33 +118,48 @@ unsigned char* BuildTile(const Mesh& m, const NavMeshBuildSettings& s, int& data
     cfg.bmin[1] -= 1.0f;
     cfg.bmax[1] += s.agentHeight + 1.0f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
 
-    struct Owned {
-        rcHeightfield* hf = rcAllocHeightfield();
-        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-        rcContourSet* cset = rcAllocContourSet();
-        rcPolyMesh* pmesh = rcAllocPolyMesh();
-        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-        ~Owned() {
-            rcFreeHeightField(hf);
-            rcFreeCompactHeightfield(chf);
-            rcFreeContourSet(cset);
-            rcFreePolyMesh(pmesh);
-            rcFreePolyMeshDetail(dmesh);
-        }
-    } o;
-    if (!o.hf || !o.chf || !o.cset || !o.pmesh || !o.dmesh) return nullptr;
-    if (!rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return nullptr;
+// Recast's working data for one tile, freed together.
+struct TileBuild {
+    rcContext ctx{false};
+    rcConfig cfg{};
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcContourSet* cset = rcAllocContourSet();
+    rcPolyMesh* pmesh = rcAllocPolyMesh();
+    rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+    ~TileBuild() {
+        rcFreeHeightField(hf);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+    bool Allocated() const { return hf && chf && cset && pmesh && dmesh; }
+};
+
+// The walkable triangles into the heightfield, filtered for what an agent
+// can stand on and step over, then compacted.
+bool Voxelise(TileBuild& t, const Mesh& m) {
+    const rcConfig& cfg = t.cfg;
+    const int nverts = static_cast<int>(m.verts.size() / 3);
+    const int ntris = static_cast<int>(m.tris.size() / 3);
+    if (!rcCreateHeightfield(&t.ctx, *t.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, m.verts.data(), nverts, m.tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, m.verts.data(), nverts, m.tris.data(), areas.data(), ntris, *o.hf,
+    rcMarkWalkableTriangles(&t.ctx, cfg.walkableSlopeAngle, m.verts.data(), nverts, m.tris.data(), ntris, areas.data());
+    if (!rcRasterizeTriangles(&t.ctx, m.verts.data(), nverts, m.tris.data(), areas.data(), ntris, *t.hf,
                               cfg.walkableClimb))
-        return nullptr;
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *o.hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf)) return nullptr;
-    // Obstacles first, so that the erosion below keeps agents off them too.
+        return false;
+    rcFilterLowHangingWalkableObstacles(&t.ctx, cfg.walkableClimb, *t.hf);
+    rcFilterLedgeSpans(&t.ctx, cfg.walkableHeight, cfg.walkableClimb, *t.hf);
+    rcFilterWalkableLowHeightSpans(&t.ctx, cfg.walkableHeight, *t.hf);
+    return rcBuildCompactHeightfield(&t.ctx, cfg.walkableHeight, cfg.walkableClimb, *t.hf, *t.chf);
+}
+
+// Obstacles are cut out before the erosion, so that it keeps agents off them too.
+void CutObstacles(TileBuild& t, const Mesh& m) {
     for (const Obstacle& ob : m.obstacles) {
         float poly[12];
         for (int i = 0; i < 4; ++i) {
@@ -155,42 +167,65 @@ unsigned char* BuildTile(const Mesh& m, const NavMeshBuildSettings& s, int& data
             poly[i * 3 + 1] = ob.corners[i].y;
             poly[i * 3 + 2] = ob.corners[i].z;
         }
-        rcMarkConvexPolyArea(&ctx, poly, 4, ob.yMin - cfg.ch, ob.yMax, RC_NULL_AREA, *o.chf);
+        rcMarkConvexPolyArea(&t.ctx, poly, 4, ob.yMin - t.cfg.ch, ob.yMax, RC_NULL_AREA, *t.chf);
     }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return nullptr;
-    if (!rcBuildDistanceField(&ctx, *o.chf)) return nullptr;
-    if (!rcBuildRegions(&ctx, *o.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
-    if (!rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return nullptr;
-    if (!rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh)) return nullptr;
-    if (!rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh))
-        return nullptr;
-    if (o.pmesh->npolys == 0) return nullptr;
-    for (int i = 0; i < o.pmesh->npolys; ++i) o.pmesh->flags[i] = o.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+}
 
+// Regions, contours and the polygon mesh with its detail; its walkable
+// polygons flagged. False when no polygon is left.
+bool BuildPolygons(TileBuild& t) {
+    const rcConfig& cfg = t.cfg;
+    if (!rcErodeWalkableArea(&t.ctx, cfg.walkableRadius, *t.chf)) return false;
+    if (!rcBuildDistanceField(&t.ctx, *t.chf)) return false;
+    if (!rcBuildRegions(&t.ctx, *t.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+    if (!rcBuildContours(&t.ctx, *t.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *t.cset)) return false;
+    if (!rcBuildPolyMesh(&t.ctx, *t.cset, cfg.maxVertsPerPoly, *t.pmesh)) return false;
+    if (!rcBuildPolyMeshDetail(&t.ctx, *t.pmesh, *t.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *t.dmesh))
+        return false;
+    if (t.pmesh->npolys == 0) return false;
+    for (int i = 0; i < t.pmesh->npolys; ++i) t.pmesh->flags[i] = t.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    return true;
+}
+
+// Detour's tile data from the polygon meshes; nullptr when Detour refuses.
+unsigned char* DetourData(const TileBuild& t, const NavMeshBuildSettings& s, int& dataSize) {
+    const rcPolyMesh& pm = *t.pmesh;
+    const rcPolyMeshDetail& dm = *t.dmesh;
     dtNavMeshCreateParams p{};
-    p.verts = o.pmesh->verts;
-    p.vertCount = o.pmesh->nverts;
-    p.polys = o.pmesh->polys;
-    p.polyAreas = o.pmesh->areas;
-    p.polyFlags = o.pmesh->flags;
-    p.polyCount = o.pmesh->npolys;
-    p.nvp = o.pmesh->nvp;
-    p.detailMeshes = o.dmesh->meshes;
-    p.detailVerts = o.dmesh->verts;
-    p.detailVertsCount = o.dmesh->nverts;
-    p.detailTris = o.dmesh->tris;
-    p.detailTriCount = o.dmesh->ntris;
+    p.verts = pm.verts;
+    p.vertCount = pm.nverts;
+    p.polys = pm.polys;
+    p.polyAreas = pm.areas;
+    p.polyFlags = pm.flags;
+    p.polyCount = pm.npolys;
+    p.nvp = pm.nvp;
+    p.detailMeshes = dm.meshes;
+    p.detailVerts = dm.verts;
+    p.detailVertsCount = dm.nverts;
+    p.detailTris = dm.tris;
+    p.detailTriCount = dm.ntris;
     p.walkableHeight = s.agentHeight;
     p.walkableRadius = s.agentRadius;
     p.walkableClimb = s.agentMaxClimb;
-    rcVcopy(p.bmin, o.pmesh->bmin);
-    rcVcopy(p.bmax, o.pmesh->bmax);
-    p.cs = cfg.cs;
-    p.ch = cfg.ch;
+    rcVcopy(p.bmin, pm.bmin);
+    rcVcopy(p.bmax, pm.bmax);
+    p.cs = t.cfg.cs;
+    p.ch = t.cfg.ch;
     p.buildBvTree = true;
     unsigned char* data = nullptr;
     if (!dtCreateNavMeshData(&p, &data, &dataSize)) return nullptr;
     return data;
+}
+
+// Recast's pipeline for one tile; returns Detour's mesh data or nullptr.
+unsigned char* BuildTile(const Mesh& m, const NavMeshBuildSettings& s, int& dataSize) {
+    if (m.tris.empty()) return nullptr;
+    TileBuild t;
+    t.cfg = TileConfig(m, s);
+    if (!t.Allocated() || !Voxelise(t, m)) return nullptr;
+    CutObstacles(t, m);
+    if (!BuildPolygons(t)) return nullptr;
+    return DetourData(t, s, dataSize);
 }
 
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }

@@ -5,15 +5,6 @@
 namespace engine {
 
 namespace {
-GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& pos, const Vector3& scale,
-                 const Color& c) {
-    GameObject& go = parent.CreateChild(name);
-    go.transform().SetLocalPosition(pos);
-    go.transform().SetLocalScale(scale);
-    go.AddComponent<MeshRenderer>(type, MakeColorMaterial(c, name));
-    return go;
-}
-
 GameObject& Pivot(GameObject& parent, const char* name, const Vector3& pos) {
     GameObject& go = parent.CreateChild(name);
     go.transform().SetLocalPosition(pos);
@@ -25,6 +16,15 @@ MaterialPtr MakeColorMaterial(const Color& c, const char* name) {
     auto m = std::make_shared<Material>(name);
     m->SetColor(c);
     return m;
+}
+
+GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& pos, const Vector3& scale,
+                 const Color& c) {
+    GameObject& go = parent.CreateChild(name);
+    go.transform().SetLocalPosition(pos);
+    go.transform().SetLocalScale(scale);
+    go.AddComponent<MeshRenderer>(type, MakeColorMaterial(c, name));
+    return go;
 }
 
 HumanoidParts BuildHumanoid(GameObject& root, const HumanoidLook& look) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -30,6 +31,11 @@ struct HumanoidParts {
 // Builds the model as a child "Model" of `root`, about 1.8 units tall,
 // standing on y = 0 and facing +Z. Each part gets its own material.
 HumanoidParts BuildHumanoid(GameObject& root, const HumanoidLook& look = {});
+
+// A child of `parent`, placed and scaled, that draws one primitive in one
+// colour (a material of its own, named as the part).
+GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& pos, const Vector3& scale,
+                 const Color& c);
 
 // A lit material of one colour (shared by whoever holds the pointer).
 MaterialPtr MakeColorMaterial(const Color& c, const char* name = "Color");

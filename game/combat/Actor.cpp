@@ -86,9 +86,8 @@ void Actor::GameStateChanged(GameStates state) {
 // --- frame -----------------------------------------------------------------------
 
 void Actor::Update() {
-    // 1. the dead do nothing
     if (dead_) return;
-    // 2. the model's pace
+    // The model's pace, also outside a run.
     if (engine::Animator* a = animator.Get()) {
         const float coeff = SpeedCoeff();
         const float speed = coeff > 0.01f ? coeff : 0.0f;
@@ -98,9 +97,8 @@ void Actor::Update() {
         else
             a->SetFloat(speedSlot_.name(), speed);
     }
-    // 3. only during a run
     if (!acting) return;
-    // 4. aim; the zombie kind strikes from here
+    // The zombie kind strikes from here, once aimed.
     if (Actor* t = target.Get()) {
         if (t->Dead()) {
             target.Reset();
@@ -111,7 +109,6 @@ void Actor::Update() {
         targetDir = len > 0.0f ? to / len : engine::Vector3(0.0f);
         if (attacksInUpdate && targetDist <= attackDist && engine::Time::time() > nextFire) Attack();
     }
-    // 5. the unit's own behaviour
     Tick();
 }
 

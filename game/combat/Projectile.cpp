@@ -12,7 +12,6 @@
 namespace Harrowmere {
 
 namespace {
-constexpr float kLifetime = 0.4f;
 constexpr float kDamagePerLevel = 0.02f;
 // The path test starts this far along: a bullet left on a surface by the
 // previous step (a friendly unit's) counts as past it, not stuck on it.
@@ -27,18 +26,16 @@ void Projectile::Set(float d) {
 }
 
 void Projectile::Start() {
-    // 1. the factor once more: a bullet deals the soldier's damage times f squared
+    // The factor once more (Set gave it once).
     damage *= DamageFactor(Oskvane::GameKit::GameController::Damage());
-    // 2.-3. where it starts and where it flies, x draw before y draw
+    // The x draw before the y draw.
     engine::Rigidbody* body = rigid.Get();
     oldPos = body ? body->position() : transform().position();
     const float a = engine::Random::Range(-spread, spread);
     const float b = engine::Random::Range(-spread, spread);
     const engine::Vector3 f = transform().forward();
     transform().SetRotation(engine::LookRotation(engine::Vector3(f.x + a, f.y + b, f.z)));
-    // 4. a short life
     world().Destroy(gameObject(), kLifetime);
-    // 5. soldiers are never hit
     IgnoreSoldiers();
 }
 

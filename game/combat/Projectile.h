@@ -5,17 +5,14 @@
 // solid contact: an IDamageable of the other side takes its damage, and
 // anything else (scenery, ground) just stops it; then the hit effect and the
 // bullet's removal. A friendly IDamageable neither takes damage nor stops
-// it; trigger volumes never stop it. It lives at most 0.4 s.
+// it; trigger volumes never stop it. It lives at most kLifetime.
 //
 // Damage: Set(d) gives d x f and the start multiplies by f again, with
 // f = 1 + 0.02 x the damage upgrade level, so a soldier's bullet deals its
 // damage x f squared.
 //
-// Each physics step tests the segment it is about to fly against
-// `layerMask`; when a solid, not ignored collider lies on it, the bullet is
-// moved to the crossing point instead, so a thin wall is hit even when one
-// step would carry the bullet through it. Contacts come from the physics
-// step; two in one step deal damage once.
+// A thin wall (of `layerMask`) is hit even when one physics step would carry
+// the bullet through it, and two contacts in one step deal damage once.
 #include <string>
 
 #include "engine/core/ClassState.h"
@@ -32,13 +29,15 @@ namespace Harrowmere {
 
 class Projectile : public engine::Component {
 public:
+    // Seconds a bullet flies before it is removed, hit or not.
+    static constexpr float kLifetime = 0.4f;
+
     // --- authored ------------------------------------------------------------
     Teams team = Teams::Player;
     engine::Handle<engine::Rigidbody> rigid;
     engine::Handle<engine::Collider> coll;
     float velocity = 15.0f;  // units per second
     float spread = 0.05f;
-    float damage = 1.0f;
     std::string hitEffect;
     engine::LayerMask layerMask;  // what the path test sees
 
@@ -49,6 +48,7 @@ public:
 
     // Right after the fire effect was made, before the bullet starts.
     void Set(float damage);
+    float damage = 1.0f;  // what Set gives; the firing soldier's, never authored
     float Damage() const { return damage; }
     bool Done() const { return done; }
 

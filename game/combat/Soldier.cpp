@@ -173,19 +173,19 @@ void Soldier::FixedUpdate() {
     const bool pre = GameController::GameState() == GameStates::Pre;
     const float step = engine::Time::deltaTime();
     engine::Rigidbody* body = rigid.Get();
-    // 1. the body moves only by the explicit move below
+    // The body moves only by the explicit move below.
     if (body) {
         body->SetVelocity(Vector3(0.0f));
         body->SetAngularVelocity(Vector3(0.0f));
     }
-    // 2.-3. take volume and collider take part only in a run
+    // The take volume and the collider take part only in a run.
     if (engine::GameObject* volume = takeColl.Get()) volume->SetActive(taken && !pre);
     if (engine::Collider* c = coll.Get()) c->SetEnabled(!pre);
-    // 4.-5. forward speed towards its target
+    // Forward speed eases towards its target.
     const bool running = acting && !RunState::Of(*this).FightStage() && taken && !Dead();
     const float targetSpeed = running ? maxSpeed : 0.0f;
     speed += (targetSpeed - speed) * std::clamp(step * acceleration, 0.0f, 1.0f);
-    // 6.-7. along the world axes, inside the track
+    // Along the world axes, inside the track.
     if (!body) return;
     Vector3 next = body->position() + step * (engine::kForward * speed + engine::kRight * steer);
     next.x = std::clamp(next.x, RunState::XLimits().x, RunState::XLimits().y);

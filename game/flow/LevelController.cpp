@@ -19,16 +19,15 @@ LevelController* LevelController::Current() { return dynamic_cast<LevelControlle
 // --- loading ---------------------------------------------------------------------
 
 void LevelController::LoadLevel() {
-    // 1. The seed comes first: every draw that builds the level (and the
-    //    announcement's subscribers) follows from it.
+    // The seed comes first: every draw that builds the level (and the
+    // announcement's subscribers) follows from it.
     const int levelIndex = GameController::LevelIndex();
     engine::Random::InitState(levelIndex);
-    // 2. The parameters, before the track: its zombies read LevelLength as they are made.
+    // The plan before the track: its zombies read LevelLength as they are made.
     levelData = Harrowmere::LevelData(levelIndex);
     OwnRun().SetPlan(levelData.Plan());
-    // 3. The track.
     if (Generator* g = generator.Get()) g->Generate(levelData);
-    // 4. The announcement (the arena's spawner draws here).
+    // The arena's spawner draws in the announcement.
     LevelControllerBase::LoadLevel();
 }
 
@@ -66,19 +65,17 @@ void LevelController::Tick(GameStates gameState) {
 }
 
 void LevelController::RunTick() {
-    // 1. The debug key wins at once; the rest of the frame still runs.
+    // The debug key wins at once; the rest of the frame still runs.
     if (engine::Input::GetKeyDown(engine::Key::Tab)) GameController::GameOver(true);
-    // 2. Loss: no squad left.
     if (Soldier::TakenSoldiers().empty()) {
         EndRun(false);
         return;
     }
-    // 3. Progress, from the previous frame's centre.
+    // Progress from the previous frame's centre, which is set last.
     const float progress = Progress();
     OwnRun().ShowProgress(progress);
-    // 4. The fight stage, and the win once it has gone long enough without a
-    //    zombie. After a Tab win the stage has just ended: beginning it again
-    //    would open the gate a second time.
+    // After a Tab win the stage has just ended: beginning it again would
+    // open the gate a second time.
     if (!Running()) return;
     if (FightStage() || progress >= 1.0f) {
         SetFightStage(true);
@@ -88,7 +85,7 @@ void LevelController::RunTick() {
             if (run.winTime > WinDelay) EndRun(true);
         }
     }
-    // 5. The squad centre, while the run lasts.
+    // The squad centre only while the run lasts.
     if (!Running()) return;
     SetSoldierAveragePos(SquadCentre());
 }

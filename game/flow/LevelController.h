@@ -21,16 +21,12 @@
 // it (the controller's Start, and its reaction to Pre, come first).
 //
 // Tick, each frame, by game state:
-//   Game  1. Tab won this frame: GameOver(true); steps 2 and 3 still run,
-//            4 and 5 only while the state is still Game.
-//         2. No squad member left: GameOver(false), nothing more.
-//         3. Progress p = (previous squad centre z - 2.5) / LevelLength, shown
-//            on the screens' run-progress bar when there are screens.
-//         4. From p >= 1 on, the fight stage; in it, each frame without a
-//            living zombie adds the frame time to WinTime, and WinTime above
-//            1.5 s wins the run.
-//         5. The squad centre: the mean position of the squad members (not
-//            after a win in step 4).
+//   Game  Tab wins the run (the frame goes on, but neither the fight stage
+//         nor the squad centre moves after the win); a squad with no member
+//         left loses it. The run's progress, from the squad centre of the
+//         frame before, shows on the screens' bar; once the squad has passed
+//         the track's end the fight stage holds, and WinDelay of it without a
+//         living zombie wins the run.
 //   Won   every zombie left dies (paying nothing: the run is over).
 //   Pre   ResetRun(): squad centre and scores back to zero, so a finished
 //         run's figures stay readable through Won and Lost.

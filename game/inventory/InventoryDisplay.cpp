@@ -77,7 +77,6 @@ Cell* InventoryDisplay::CellById(int id) const {
 // --- the view ----------------------------------------------------------------------
 
 void InventoryDisplay::UpdateView() {
-    // 1-2. The old squad goes; every cell is forgotten and hidden.
     Discard(soldiersHolder.Get());
     for (const engine::Handle<Cell>& cell : cells) {
         if (!cell) continue;
@@ -85,14 +84,12 @@ void InventoryDisplay::UpdateView() {
         cell->gameObject().SetActive(false);
     }
     soldiers.clear();
-    // 3. Unlocked cells come back, each with the soldier the record holds.
     for (const engine::Handle<Cell>& handle : cells) {
         Cell* cell = handle.Get();
         if (!cell || !IsUnlocked(cell->Id())) continue;
         cell->gameObject().SetActive(true);
         if (const std::string id = RecordId(cell->Id()); !id.empty()) PlaceSoldier(*cell, id);
     }
-    // 4. Markers for the pairs.
     CheckForMerge();
 }
 

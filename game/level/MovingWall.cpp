@@ -18,8 +18,7 @@ bool MovingWall::Set(int newHP, bool canBeInvincible) {
 }
 
 void MovingWall::Start() {
-    // 1. The starting end and the slide, 2. fresh hit points, 3. the base
-    // step, 4. an invincible one is smaller.
+    // The end draw comes before the hit points' draws.
     plusEnd = chance < engine::Random::Range(1, 101);
     StartSlide();
     Set(0, true);

@@ -46,15 +46,14 @@ bool Wall::CarriesBonus() const {
 }
 
 bool Wall::Set(int newHP, bool canBeInvincible) {
-    // 1. The chance is drawn only for walls that may turn invincible.
+    // The chance is drawn only for walls that may turn invincible.
     if (canBeInvincible && RunState::Of(*this).Plan().invincibleChance >= engine::Random::Range(1, 101)) invincible = true;
     if (invincible) {
-        // 2. Dark grey, no number; the hit points stay as they were.
+        // The hit points stay as they were.
         if (engine::TextMesh* text = hpText.Get()) text->gameObject().SetActive(false);
         if (engine::MeshRenderer* r = Renderer()) r->material().SetColor("_Color", InvincibleColor);
         return true;
     }
-    // 3. The number, the marker and the colour.
     hp = static_cast<float>(newHP);
     ShowNumber(hp);
     if (engine::GameObject* marker = bonusEffect.Get()) marker->SetActive(hp >= static_cast<float>(bonusThreshold));
@@ -93,9 +92,8 @@ void Wall::PunchScale() {
 void Wall::Die() {
     if (dead) return;
     dead = true;
-    // 1. The object goes at the end of the frame; the steps below still run.
+    // The object goes at the end of the frame, so the steps below still run.
     world().Destroy(gameObject());
-    // 2. Debris, 3. the bonus soldier, 4. the haptic tick, 5. the pay.
     SpawnDebris();
     FreeBonus();
     Oskvane::GameKit::Haptic::Vibrate(10, 10, Oskvane::GameKit::Haptic::IosFeedback::Light);

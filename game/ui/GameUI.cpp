@@ -93,9 +93,8 @@ void GameUI::HandOverControls() {
 }
 
 void GameUI::Update() {
-    // 1. The joystick, and the first level's start from it.
+    // The joystick first: the first level starts from it.
     UpdateJoystick(GameController::GameState());
-    // 2. The shop, or the run's hint.
     const GameStates state = GameController::GameState();
     if (state == GameStates::Pre) {
         UpdatePlay();

@@ -35,18 +35,16 @@ bool ScreenKeys::JoystickOn() const {
 }
 
 void ScreenKeys::Update() {
-    // 1. The layer in front; a new one starts on its main control.
+    // A new layer in front starts on its main control.
     if (const int front = FindFront(); front != front_) Bring(front);
     if (Input::GetPointerDown()) frameShown_ = false;
     if (front_ < 0) return;
-    // 2. The focus.
     const bool sideways = !JoystickOn();
     const bool back = Input::GetKeyDown(Key::Up) || (sideways && Input::GetKeyDown(Key::Left));
     const bool on = Input::GetKeyDown(Key::Down) || (sideways && Input::GetKeyDown(Key::Right));
     if (back) Move(-1);
     if (on) Move(1);
     if (back || on) frameShown_ = true;
-    // 3. The presses.
     if (Input::GetKeyDown(Key::Enter)) PressMain();
     if (Input::GetKeyDown(Key::Space) && !JoystickOn()) Press(Focused());
 }

@@ -15,7 +15,7 @@ public:
     struct Effect {
         std::string name;
         Haptic::PredefinedEffect::Effects predefinedEffect = Haptic::PredefinedEffect::Effects::Tick;
-        // The fallback ("Callback" in the editor).
+        // The fallback where no predefined effect plays (the "Callback" fields).
         float ms = 10.0f;
         int amplitude = 30;
         Haptic::IosFeedback iosFeedback = Haptic::IosFeedback::Light;

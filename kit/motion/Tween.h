@@ -31,7 +31,7 @@ namespace Oskvane::GameKit {
 
 class Tween : public engine::Component {
 public:
-    // One named animation (editor data; the defaults are those of a new record).
+    // One named animation (authored; the defaults are those of a new record).
     struct Animation {
         std::string name;
         bool animatePos = true;
@@ -67,7 +67,7 @@ public:
         void SetMaxTime(float v) { maxTime = v; }
     };
 
-    // --- editor data ---
+    // --- authored ---
     engine::Handle<engine::ui::Graphic> graphic;  // "Main": the preferred colour target
     engine::Handle<engine::TextMesh> textMesh;    // colour target when there is no graphic
     bool playOnAwake = false;

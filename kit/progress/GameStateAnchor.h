@@ -1,5 +1,5 @@
 #pragma once
-// Fires editor-configured events on game-state changes while enabled:
+// Fires authored events on game-state changes while enabled:
 // Pre, Game, Won then End, Lost then End.
 #include "engine/core/AuthoredEvent.h"
 #include "engine/core/Component.h"

@@ -23,7 +23,7 @@ public:
     static void AnalyticsEvent(const std::string& name, const engine::services::AnalyticsParams& parameters);
     static void AttributionEvent(const std::string& name, const engine::services::AttributionParams& parameters);
 
-    // For binding to an editor-configured event.
+    // For binding to an authored event.
     void GameLaunch() { launched = true; }
     bool Launched() const { return launched; }
 

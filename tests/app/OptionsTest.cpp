@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "app/Options.h"
 
 using app::ParseOptions;
@@ -81,5 +87,80 @@ TEST(Options, ASessionKeepsTheOptionsThatShapeItAndNoOthers) {
              {"--range-boss", "--scene", "Range"}}) {
         EXPECT_FALSE(app::ParseSessionArgs(bad, error)) << bad.front();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+namespace {
+
+// The README's options table: "--data-dir DIR" -> its meaning, backticks gone.
+std::map<std::string, std::string> ReadmeOptions() {
+    const char* src = std::getenv("HARROWMERE_SOURCE_DIR");
+    std::ifstream file(std::string(src ? src : ".") + "/README.md");
+    std::map<std::string, std::string> rows;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(file, line)) {
+        if (line == "| option | meaning |") inTable = true;
+        else if (inTable && line.rfind("| `-", 0) != 0 && line != "| --- | --- |") break;
+        if (!inTable || line.rfind("| `-", 0) != 0) continue;
+        std::erase(line, '`');
+        const size_t split = line.find(" | ");
+        rows[line.substr(2, split - 2)] = line.substr(split + 3, line.size() - split - 5);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(Options, TheReadmeTableHoldsEveryOptionWithItsHelp) {
+    std::map<std::string, std::string> readme = ReadmeOptions();
+    ASSERT_FALSE(readme.empty()) << "no options table in README.md";
+    for (const app::Option& option : app::Options()) {
+        std::string words(option.name);
+        if (!option.value.empty()) words += " " + std::string(option.value);
+        const auto row = readme.find(words);
+        if (row == readme.end()) {
+            ADD_FAILURE() << words << " is missing from README.md";
+            continue;
+        }
+        EXPECT_EQ(row->second.rfind(option.help, 0), 0u)
+            << words << ": README.md says \"" << row->second << "\", the usage \"" << option.help << "\"";
+        readme.erase(row);
+    }
+    for (const auto& [words, meaning] : readme) ADD_FAILURE() << "README.md lists " << words << ", which no option is";
+}
+
+TEST(Options, ARefusedValueIsNamedWithWhatTheOptionNeeds) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frames", "-1"}, "--frames needs a whole number >= 0"},
+        {{"--seconds", "-1"}, "--seconds needs a number >= 0"},
+        {{"--frame-time", "1e-300"}, "--frame-time needs a number in (0, 1]"},
+        {{"--dump-level", "1000001"}, "--dump-level needs a level index from 0 to 1000000"},
+        {{"--start-level"}, "--start-level needs a level index from 0 to 1000000"},
+        {{"--levels", "0"}, "--levels needs a whole number from 1 to 1000000"},
+        {{"--range-zombies", "501"}, "--range-zombies needs a whole number from 0 to 500"},
+        {{"--height", "16385"}, "--height needs a size in pixels"},
+        {{"--data-dir"}, "--data-dir needs a folder"},
+        {{"--record", ""}, "--record needs a file"},
+        {{"--scene"}, "--scene needs a name"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const auto& [args, error] : cases) EXPECT_EQ(ParseOptions(args).error, error);
+}
+
+TEST(Options, EveryOptionTakesAValueInItsRange) {
+    using Kind = app::Option::Kind;
+    for (const app::Option& option : app::Options()) {
+        const std::string name(option.name);
+        std::vector<std::string> args{name};
+        if (option.kind == Kind::Text) args.push_back("x");
+        const double bound = std::isinf(option.range.hi) ? option.range.lo : option.range.hi;
+        if (option.kind == Kind::Whole || option.kind == Kind::Number) args.push_back(std::to_string(static_cast<long long>(bound)));
+        // The company some options need.
+        if (name == "--range-zombies" || name == "--range-boss") args.insert(args.end(), {"--scene", "Range"});
+        if (name == "--levels" || name == "--start-level") args.push_back("--autoplay");
+        if (name == "--dump-level") args.push_back("--headless");
+        const auto r = ParseOptions(args);
+        EXPECT_TRUE(r.options) << name << ": " << r.error;
     }
 }

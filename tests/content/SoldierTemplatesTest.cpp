@@ -32,7 +32,7 @@ using content_test::CombatContent;
 namespace {
 
 // How far a grade's bullet flies before it expires.
-float Reach(const SoldierGrade& g) { return g.bulletVelocity * kBulletLifetime; }
+float Reach(const SoldierGrade& g) { return g.bulletVelocity * Projectile::kLifetime; }
 
 bool HasPart(const GameObject& root, std::string_view name) {
     for (const Transform* t : root.transform().children()) {
@@ -138,7 +138,7 @@ TEST_F(CombatContent, EachSoldierTemplateCarriesItsGradesNumbersShotSoundsAndPar
         // The shot: a known effect whose bullet has the grade's numbers.
         const Oskvane::GameKit::Effect* shot = DataBase::GetEffect(s->fireEffect);
         ASSERT_NE(shot, nullptr) << s->fireEffect;
-        EXPECT_GE(shot->destroyTime, kBulletLifetime);
+        EXPECT_GE(shot->destroyTime, Projectile::kLifetime);
         const Projectile* bullet = shot->gameObject().GetComponentInChildren<Projectile>(true);
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->velocity, grade.bulletVelocity);
