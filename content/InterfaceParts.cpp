@@ -53,7 +53,10 @@ ui::RectTransform& IconDisc(World& world, Transform& parent, const char* name, V
 
 void RegisterFont() {
     if (Resources::Load<Font>(kFont)) return;
-    if (std::shared_ptr<Font> font = Font::Load(kFontPath, kFontPixels)) Resources::Register<Font>(kFont, font);
+    // Baked once a process: a bake that fails says why in the log once, and
+    // the labels fall back to the renderer's default font.
+    static const std::shared_ptr<Font> font = Font::Load(kFontPath, kFontPixels);
+    if (font) Resources::Register<Font>(kFont, font);
 }
 
 ui::Canvas& BuildCanvas(World& world, const char* name) {

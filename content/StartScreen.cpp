@@ -34,6 +34,7 @@ using Look::kShopY;
 constexpr float kMarkerSize = 72.0f;
 constexpr float kLineWidth = 300.0f;  // the button's texts, inside its rounded corners
 constexpr int kInfo = 36;             // the small print's floor
+constexpr int kCaption = 40;          // "INCOME LV.50" in bold fits the line width
 
 struct ShopButton {
     ui::Button* button;
@@ -67,7 +68,7 @@ ShopButton Shop(World& world, Transform& parent, const char* name, float x, cons
     ui::Button& button = I::TextButton(world, parent, name, {0.5f, 0.0f}, {x, kShopY}, kShopButton, color);
     Transform& t = button.transform();
     ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -14.0f}, {kLineWidth, 60.0f});
-    ShopButton made{&button, &I::LocalisedLabel(world, top.transform(), "Text", Look::kCaption, key, true), nullptr,
+    ShopButton made{&button, &I::LocalisedLabel(world, top.transform(), "Text", kCaption, key, true), nullptr,
                     nullptr, nullptr, nullptr};
     if (!info.empty()) made.info = &InfoLine(world, t, "Info", -80.0f, info);
     if (!when.empty()) made.when = &InfoLine(world, t, "When", -126.0f, when);

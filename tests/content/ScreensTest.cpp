@@ -213,7 +213,7 @@ TEST_F(Screens, TheUpgradesShowWhatTheirLevelGivesAndWhenIncomePays) {
     LanguageManager::Reload();
     Frames(1);
     EXPECT_EQ(ShopText(controls::kUpgrade, "Info"), "Schaden ×1,44");
-    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "37,5 Münzen/Std.");
+    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "37,5 pro Std.");
     EXPECT_EQ(ShopText(controls::kIncome, "When"), "ab 2 Std. offline");
     EXPECT_EQ(ShopText(controls::kUpgrade, "Caption"), "KRAFT LV.11");
 }
