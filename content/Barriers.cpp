@@ -17,6 +17,7 @@
 #include "game/level/MovingWall.h"
 #include "game/level/RotatingWall.h"
 #include "game/level/Wall.h"
+#include "content/WallStrike.h"
 #include "kit/templates/Effect.h"
 
 namespace Harrowmere::Content {
@@ -153,6 +154,12 @@ Wall& BuildWall(GameObject& barrier, const Vector3& at, WallKind kind) {
     Part(go, "Body", PrimitiveType::Box, {0.0f, P::kWallSize.y * 0.5f, z}, P::kWallSize, start);
     BuildNumber(go, wall, z, spins);
     if (kind != WallKind::Standing) BuildMachineParts(go, kind, z);
+    // Dark side edges: where two walls meet (at x = 0 in a row of four, the
+    // grid's middle column) the seam reads as two edges, not one slab.
+    for (const float side : {-1.0f, 1.0f})
+        Part(go, "Edge", PrimitiveType::Box, {side * (P::kWallSize.x * 0.5f - 0.05f), P::kWallSize.y * 0.5f, z},
+             {0.1f, P::kWallSize.y + 0.02f, P::kWallSize.z + 0.02f}, P::kWallEdge);
+    go.AddComponent<WallStrike>().body = go.transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
 
     wall.destructionEffect = std::string(BarrierNames::kDebrisEffect);
     wall.bonusThreshold = 50;

@@ -21,11 +21,16 @@ using Rig = CameraScript::Rig;
 inline constexpr Rig kPre{{0.0f, 8.5f, -5.5f}, {52.0f, 0.0f, 0.0f}, 58.0f};
 // Running: further back and flatter, so the rows of walls ahead are seen in time.
 inline constexpr Rig kGame{{0.0f, 10.0f, -8.0f}, {40.0f, 0.0f, 0.0f}, 60.0f};
-// Fighting: higher, over the whole width of the arena and its far end.
-inline constexpr Rig kFight{{0.0f, 14.0f, -8.0f}, {45.0f, 0.0f, 0.0f}, 60.0f};
-// Won: in front of the squad, turned back to face it, closer in, looking
-// down on it so it stands in the upper half, over the end screen's figures.
-inline constexpr Rig kWin{{0.0f, 5.5f, 7.0f}, {42.0f, 180.0f, 0.0f}, 50.0f};
+// Fighting: higher, over the whole width of the arena and its far end, and
+// wide enough to hold a squad standing at either edge of the track.
+inline constexpr Rig kFight{{0.0f, 14.0f, -9.0f}, {45.0f, 0.0f, 0.0f}, 62.0f};
+// Won: behind the squad and lower, on the road it came down, far enough to
+// hold the whole track's width (the camera no longer follows sideways after
+// a win), the squad in the band between the title and the figures. It keeps
+// the fight rig's heading, so the blend only sinks and backs away: nothing
+// comes between camera and squad, and the sun stays behind the camera. The
+// soldiers turn round to it to cheer (their rig's victory turn).
+inline constexpr Rig kWin{{0.0f, 6.0f, -16.5f}, {24.0f, 0.0f, 0.0f}, 58.0f};
 
 // Sky and fog per level, cycled; level 1 (index 0) keeps the daylight sky.
 inline constexpr std::array<engine::Color, 5> kLevelColors{{

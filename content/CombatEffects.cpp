@@ -51,7 +51,7 @@ Burst Sparks(int count, float size) {
             .shape = Shape::Sphere};
 }
 
-// The chunks a body bursts into: opaque squares that tumble and fall.
+// The chunks a body bursts into: opaque round bits that tumble and fall.
 Burst Chunks(const Color& c, int count, float size, float speed) {
     return {.name = "Chunks",
             .color = c,
@@ -169,12 +169,21 @@ void RegisterDeaths() {
         flash.lifetime = {0.3f, 0.5f};
         AddBurst(root, flash, 0.0f, {0.0f, 0.95f * bossScale, 0.0f});
     });
+    const Sound fall = SoundOf(Sounds::kBossSlam);
     for (int grade = 1; grade <= 9; ++grade) {
         const Color body = Palette::kGradeBody[static_cast<size_t>(grade - 1)];
         const float scale = SoldierScale(grade);
-        Register(Effects::SoldierDeath(grade), [body, scale](GameObject& root) {
-            AddEffect(root, Effects::kDeathLife);
-            Death(root, body, Palette::kTrousers, 1.0f * scale, scale, 8);
+        Register(Effects::SoldierDeath(grade), [body, scale, fall](GameObject& root) {
+            // A squad member's loss must read at phone size: more and bigger
+            // chunks than a zombie's, a flash in the grade's colour, a thud.
+            AddEffect(root, Effects::kDeathLife, true);
+            fall.AddTo(root);
+            Death(root, body, Palette::kTrousers, 1.0f * scale, 1.5f * scale, 14);
+            Burst flash = Sparks(12, 0.5f * scale);
+            flash.color = body;
+            flash.speed = {2.5f, 5.0f};
+            flash.lifetime = {0.25f, 0.4f};
+            AddBurst(root, flash, 0.0f, {0.0f, 1.0f * scale, 0.0f});
         });
     }
 }
@@ -183,6 +192,26 @@ void RegisterDeaths() {
 
 std::string Effects::SoldierDeath(int grade) { return "SoldierDeath_" + std::to_string(grade); }
 std::string Effects::Shot(int grade) { return "Shot_" + std::to_string(grade); }
+
+TexturePtr RoundChunk() {
+    static const TexturePtr tex = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<Texture2D>(kSize, kSize, "RoundChunk");
+        t->SetWrap(Texture2D::Wrap::Clamp);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f, dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                // Solid to 70 % of the radius, then a smooth fall to the edge;
+                // a little lighter at the middle, so a chunk reads as a ball.
+                const float rim = std::clamp((1.0f - d) / 0.3f, 0.0f, 1.0f);
+                const float shade = 1.0f - 0.25f * std::clamp(d, 0.0f, 1.0f);
+                t->SetPixel(x, y, {shade, shade, shade, rim * rim * (3.0f - 2.0f * rim)});
+            }
+        return t;
+    }();
+    return tex;
+}
 
 ParticleSystem& AddBurst(GameObject& parent, const Burst& burst, float pitch, const Vector3& at) {
     GameObject& go = parent.CreateChild(burst.name);
@@ -207,8 +236,9 @@ ParticleSystem& AddBurst(GameObject& parent, const Burst& burst, float pitch, co
     if (burst.additive) {
         pr.material().SetBlend(Material::Blend::Additive);
     } else {
-        // Square, tumbling chunks rather than soft discs.
-        pr.material().SetMainTexture(Texture2D::White());
+        // Round chunks with a soft rim: a hard square's corners read as
+        // pixels at phone size, a blurred disc as smoke.
+        pr.material().SetMainTexture(RoundChunk());
         ps.startRotation = {0.0f, 360.0f};
     }
     return ps;

@@ -15,6 +15,7 @@
 #include "content/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 
 namespace Harrowmere::Content {
 
@@ -53,10 +54,13 @@ struct Burst {
     float coneAngle = 25.0f;
     float radius = 0.1f;
     float gravity = 0.0f;
-    bool additive = true;  // glows; otherwise opaque square chunks
+    bool additive = true;  // glows; otherwise opaque round chunks
     engine::ParticleSystem::Range sizeOverLife{1.0f, 0.3f};
     engine::ParticleSystem::Range alphaOverLife{1.0f, 0.0f};
 };
+
+// The bursts' chunk: a round, soft-rimmed disc (radial alpha).
+engine::TexturePtr RoundChunk();
 
 // Adds a child that emits `burst` once, when it is enabled. Hemispheres and
 // cones open along the child's forward, which `pitch` turns (−90: upwards).

@@ -13,8 +13,11 @@ namespace Harrowmere::Content {
 
 struct Daylight {
     engine::Color sky{0.55f, 0.75f, 0.95f, 1.0f};
-    float fogStart = 18.0f;
-    float fogEnd = 60.0f;
+    // Clear of fog up to the next row of walls seen from the run camera
+    // (about 30 units), so pale low-value walls keep their contrast under
+    // every level's fog colour; the far rows and the scenery still fade.
+    float fogStart = 28.0f;
+    float fogEnd = 80.0f;
 };
 
 // Sets the light and fog and makes the camera, which the caller places.

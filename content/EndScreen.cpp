@@ -29,14 +29,10 @@ constexpr Vector2 kFigures{860.0f, 590.0f};
 constexpr float kFiguresY = 330.0f;  // the panel's bottom, above the next button
 constexpr float kRowHeight = 86.0f;
 constexpr Color kAside{0.70f, 0.74f, 0.86f, 1.0f};  // the walls' row: read, but not part of the sum
-// Behind the titles: the win rig puts the squad and the pale arena floor
-// there, and gold or red letters on it read faintly at 540 x 960.
-constexpr Color kBand{0.10f, 0.13f, 0.26f, 0.6f};
-
+// Behind the titles: the scene there holds the arena floor or, after a
+// loss, the next row's wall numbers.
 void TitleBand(World& world, Transform& group, float top, float height) {
-    const Vector2 size{1020.0f, height};
-    ui::RectTransform& band = I::Element(world, group, "TitleBand", {0.5f, 1.0f}, {0.0f, top}, size);
-    I::Picture(band, UiArt::Panel(size, 50.0f, false), kBand);
+    I::Backing(world, group, {0.5f, 1.0f}, {0.0f, top}, {1020.0f, height}, Look::kBanner);
 }
 
 struct FigureRow {

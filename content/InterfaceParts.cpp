@@ -53,7 +53,10 @@ ui::RectTransform& IconDisc(World& world, Transform& parent, const char* name, V
 
 void RegisterFont() {
     if (Resources::Load<Font>(kFont)) return;
-    if (std::shared_ptr<Font> font = Font::Load(kFontPath, kFontPixels)) Resources::Register<Font>(kFont, font);
+    // Baked once a process: a bake that fails says why in the log once, and
+    // the labels fall back to the renderer's default font.
+    static const std::shared_ptr<Font> font = Font::Load(kFontPath, kFontPixels);
+    if (font) Resources::Register<Font>(kFont, font);
 }
 
 ui::Canvas& BuildCanvas(World& world, const char* name) {
@@ -111,6 +114,11 @@ ui::Image& Picture(ui::RectTransform& rt, const std::string& sprite, const Color
     image.SetColor(color);
     image.SetRaycastTarget(takesPointer);
     return image;
+}
+
+ui::Image& Backing(World& world, Transform& parent, Vector2 anchor, Vector2 pos, Vector2 size, const Color& color) {
+    ui::RectTransform& rt = Element(world, parent, "Backing", anchor, pos, size);
+    return Picture(rt, UiArt::Panel(size, std::min(size.y * 0.4f, 50.0f), false), color);
 }
 
 ui::Button& TextButton(World& world, Transform& parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size,

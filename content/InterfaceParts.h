@@ -46,6 +46,10 @@ engine::ui::Text& LocalisedLabel(engine::World& world, engine::Transform& parent
 // An image on the element, tinted; it takes no pointer unless asked.
 engine::ui::Image& Picture(engine::ui::RectTransform& rt, const std::string& sprite, const engine::Color& color,
                            bool takesPointer = false);
+// A rounded backing of `color` named "Backing", to lay under a banner's text
+// (built before it, so it is drawn behind).
+engine::ui::Image& Backing(engine::World& world, engine::Transform& parent, engine::Vector2 anchor, engine::Vector2 pos,
+                           engine::Vector2 size, const engine::Color& color);
 // A rounded button of `color` whose disabled look is greyed.
 engine::ui::Button& TextButton(engine::World& world, engine::Transform& parent, const char* name, engine::Vector2 anchor,
                                engine::Vector2 pos, engine::Vector2 size, const engine::Color& color);

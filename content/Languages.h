@@ -50,6 +50,7 @@ inline constexpr std::string_view Language = "language";
 inline constexpr std::string_view FullScreen = "full_screen";
 inline constexpr std::string_view Quit = "quit";
 inline constexpr std::string_view SaveFailed = "save_failed";    // the banner while saves fail
+inline constexpr std::string_view BossLevel = "boss_level";                  // start screen on a boss level
 inline constexpr std::string_view EndReward = "end_reward";                  // the win reward's row
 inline constexpr std::string_view EndWallsCollected = "end_walls_collected"; // under the walls' row
 inline constexpr std::string_view ShopClosed = "shop_closed";  // start screen, while a save file is left alone
@@ -62,12 +63,12 @@ inline constexpr std::string_view WebOpenElsewhere = "web_open_elsewhere";
 inline constexpr std::string_view WebStorageRefused = "web_storage_refused";
 
 // The plain labels, then the composed texts, then the web page's.
-inline constexpr std::array<std::string_view, 45> All = {
+inline constexpr std::array<std::string_view, 46> All = {
     Play,        Next,          Restart,      WinTitle,       LoseTitle,  SteerHint,
     FirstLevelHint, Vibration,  Soldier,      IncomeTitle,    IncomeCollect, TutorialMerge,
     TutorialWindow, TutorialOk, EndZombies,   EndWalls,       EndTotal,   TutorialBuy,
     PauseTitle,  Resume,        Sound,        Language,       FullScreen, Quit,
-    SaveFailed,  ShopClosed,    EndReward,    EndWallsCollected, DecimalMark,
+    SaveFailed,  BossLevel,     ShopClosed,    EndReward,    EndWallsCollected, DecimalMark,
     TextKeys::Level, TextKeys::PowerLevel, TextKeys::IncomeLevel, TextKeys::PowerInfo, TextKeys::IncomeRate,
     TextKeys::IncomeWhen, TextKeys::Frags, TextKeys::LevelCompleted, TextKeys::IncomeOffer, TextKeys::ReminderTitle,
     TextKeys::ReminderBody,

@@ -33,6 +33,8 @@ inline constexpr Color kMarkerRing{1.0f, 0.84f, 0.25f, 1.0f};
 inline constexpr Color kHazardYellow{1.0f, 0.80f, 0.10f, 1.0f};
 inline constexpr Color kHazardBlack{0.10f, 0.10f, 0.12f, 1.0f};
 inline constexpr Color kRail{0.30f, 0.32f, 0.36f, 1.0f};
+// A wall's side edges: dark against every wall colour and the road.
+inline constexpr Color kWallEdge{0.08f, 0.08f, 0.11f, 1.0f};
 inline constexpr Color kHub{0.55f, 0.58f, 0.62f, 1.0f};
 
 // Wall geometry: four slots 2 units apart cover the track (x -3.95 .. 3.95),

@@ -1,5 +1,6 @@
 // What lies over the screens: the coin counter, the tutorial, the pause
 // menu and the warning that the progress is not being saved.
+#include <algorithm>
 #include <string>
 
 #include "content/InterfaceParts.h"
@@ -49,14 +50,20 @@ GameObject& Unit(World& world, Transform& picture, const char* name, float x, in
 void TutorialMask(const Canvas& c, Tutorial& tutorial, Transform& holder) {
     ui::RectTransform& step = I::Stretch(c.world, holder, "Step0");
     Transform& t = step.transform();
-    // The cut-out stands where the shop's soldier button does (content/StartScreen.cpp).
-    ui::RectTransform& cut = I::Element(c.world, t, "CutOut", {0.5f, 0.0f}, {-345.0f, 290.0f}, {340.0f, 290.0f});
-    I::Picture(cut, "", {1.0f, 1.0f, 1.0f, 1.0f});
+    // The cut-out stands where the shop's soldier button does, 10 wider all
+    // round, and is rounded as the button is (TextButton's corner radius).
+    constexpr float kMargin = 10.0f;
+    constexpr Vector2 kCut = Look::kShopButton + Vector2(2.0f * kMargin);
+    constexpr float kButtonX = -(Look::kShopButton.x + Look::kShopGap);
+    ui::RectTransform& cut = I::Element(c.world, t, "CutOut", {0.5f, 0.0f}, {kButtonX, Look::kShopY - kMargin}, kCut);
+    const float radius = std::min(Look::kShopButton.x, Look::kShopButton.y) * 0.3f + kMargin;
+    I::Picture(cut, UiArt::Panel(kCut, radius, false), {1.0f, 1.0f, 1.0f, 1.0f});
     cut.gameObject().AddComponent<ui::Mask>().SetShowMaskGraphic(false);
     ui::RectTransform& shade = I::Element(c.world, cut.transform(), "Shade", {0.5f, 0.5f}, {0.0f, 0.0f}, {8000.0f, 8000.0f});
     shade.gameObject().AddComponent<InvertedMaskImage>().SetColor({0.0f, 0.0f, 0.0f, 0.65f});
 
-    ui::RectTransform& hand = I::Element(c.world, t, "Hand", {0.5f, 0.0f}, {-345.0f, 575.0f}, {170.0f, 170.0f});
+    ui::RectTransform& hand = I::Element(c.world, t, "Hand", {0.5f, 0.0f},
+                                         {kButtonX, Look::kShopY + Look::kShopButton.y + 25.0f}, {170.0f, 170.0f});
     I::Picture(hand, UiArt::kHandDown, {1.0f, 1.0f, 1.0f, 1.0f});
     ui::RectTransform& text = I::Element(c.world, t, "Caption", {0.5f, 0.0f}, {0.0f, 750.0f}, {960.0f, 140.0f});
     I::LocalisedLabel(c.world, text.transform(), "Text", 76, Labels::TutorialBuy, true);

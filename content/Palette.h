@@ -10,19 +10,21 @@ namespace Harrowmere::Content::Palette {
 
 using engine::Color;
 
-// Body colour by soldier grade (index 0 = grade 1): one hue ladder, khaki
-// recruit to white-gold veteran. Grade 1 is sand rather than grey so that a
-// squad member never looks like a bonus soldier waiting on the track.
+// Body colour by soldier grade (index 0 = grade 1): nine hues on a ladder of
+// lightness, dark blue recruit to white-gold veteran (CIE L* 34, 41, 48, 56,
+// 62, 69, 76, 85, 96), so grades read apart and in order without colour
+// vision too, as the walls' gradient does. The hues skip the greys of the
+// bonus soldiers and the zombies' greens and browns.
 inline constexpr std::array<Color, 9> kGradeBody{{
-    {0.88f, 0.62f, 0.36f, 1.0f},  // 1 sand
-    {0.30f, 0.74f, 0.26f, 1.0f},  // 2 green
-    {0.10f, 0.70f, 0.66f, 1.0f},  // 3 teal
-    {0.18f, 0.42f, 0.92f, 1.0f},  // 4 blue
-    {0.52f, 0.28f, 0.88f, 1.0f},  // 5 violet
-    {0.90f, 0.22f, 0.70f, 1.0f},  // 6 magenta
-    {0.98f, 0.50f, 0.10f, 1.0f},  // 7 orange
-    {0.98f, 0.80f, 0.12f, 1.0f},  // 8 gold
-    {1.00f, 0.95f, 0.72f, 1.0f},  // 9 white-gold
+    {0.00f, 0.31f, 0.63f, 1.0f},  // 1 blue
+    {0.54f, 0.25f, 0.66f, 1.0f},  // 2 violet
+    {0.82f, 0.22f, 0.22f, 1.0f},  // 3 red
+    {0.91f, 0.25f, 0.67f, 1.0f},  // 4 magenta
+    {0.33f, 0.66f, 0.29f, 1.0f},  // 5 green
+    {0.01f, 0.74f, 0.73f, 1.0f},  // 6 teal
+    {1.00f, 0.66f, 0.43f, 1.0f},  // 7 apricot
+    {1.00f, 0.81f, 0.39f, 1.0f},  // 8 gold
+    {0.97f, 0.97f, 0.69f, 1.0f},  // 9 white-gold
 }};
 
 inline constexpr Color kSkin{0.95f, 0.78f, 0.62f, 1.0f};

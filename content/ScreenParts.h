@@ -35,6 +35,18 @@ inline constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr Color kGold{1.0f, 0.80f, 0.18f, 1.0f};      // the coins, the progress
 inline constexpr Color kMarker{0.92f, 0.16f, 0.16f, 1.0f};
 inline constexpr Color kLose{1.0f, 0.42f, 0.36f, 1.0f};
+// The shop's row of three buttons: their size, the gap between them and the
+// row's bottom (above the play button, below the grid). The tutorial's
+// cut-out is laid over the first of them.
+inline constexpr Vector2 kShopButton{320.0f, 320.0f};
+inline constexpr float kShopGap = 25.0f;
+inline constexpr float kShopY = 300.0f;
+// Behind the banners ("LEVEL n", the end screen's titles): the scene behind
+// them holds wall numbers and the pale arena floor, which a thinner veil let
+// through (docs/interface.md).
+inline constexpr Color kBanner{0.10f, 0.13f, 0.26f, 0.85f};
+// The boss level's mark on the start screen: the boss's own purple-red.
+inline constexpr Color kBoss{0.62f, 0.10f, 0.30f, 0.95f};
 
 // Font sizes at the reference: the level label 90, buttons 60, small print
 // at least 36 (18 px on a 540 × 960 window).

@@ -73,6 +73,9 @@ inline constexpr const char* kSaveWarning = "SaveWarning";
 inline constexpr const char* kShopNotice = "ShopNotice";
 }  // namespace ScreenTexts
 
+// The start screen's mark of a boss level, under the level label.
+inline constexpr const char* kBossMark = "BossMark";
+
 struct ControlView {
     engine::ui::Rect rect;  // screen pixels, y up, as laid out for the last frame
     bool pressable = false; // interactable (a control), and shown

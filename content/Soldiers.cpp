@@ -123,7 +123,9 @@ void BuildSoldier(GameObject& root, int grade) {
     coll.SetHeight(kBodyHeight);
     coll.SetCenter({0.0f, kBodyHeight * 0.5f, 0.0f});
     Animator& animator = root.AddComponent<Animator>(SoldierController());
-    root.AddComponent<ProceduralRig>();
+    // A won squad turns round to the win camera behind it to cheer, its
+    // faces in the sun (docs/content-combat.md).
+    root.AddComponent<ProceduralRig>().victoryFacesCamera = true;
     FootstepEvents& steps = root.AddComponent<FootstepEvents>();
     root.AddComponent<BlobShadow>().radius = 0.45f;
 

@@ -2,6 +2,7 @@
 // shop's three buttons, the play button, the first level's hint.
 #include <string>
 
+#include "content/BossLevelMark.h"
 #include "content/InterfaceParts.h"
 #include "content/Languages.h"
 #include "content/ScreenParts.h"
@@ -27,12 +28,13 @@ namespace {
 
 // Taller than the play button is wide a third: the caption, two lines of
 // what the level gives, and the price; its top stays under the grid.
-constexpr Vector2 kShopButton{320.0f, 320.0f};
-constexpr float kShopGap = 25.0f;
-constexpr float kShopY = 300.0f;  // the row's bottom: above the play button, below the grid
+using Look::kShopButton;
+using Look::kShopGap;
+using Look::kShopY;
 constexpr float kMarkerSize = 72.0f;
 constexpr float kLineWidth = 300.0f;  // the button's texts, inside its rounded corners
 constexpr int kInfo = 36;             // the small print's floor
+constexpr int kCaption = 40;          // "INCOME LV.50" in bold fits the line width
 
 struct ShopButton {
     ui::Button* button;
@@ -66,7 +68,7 @@ ShopButton Shop(World& world, Transform& parent, const char* name, float x, cons
     ui::Button& button = I::TextButton(world, parent, name, {0.5f, 0.0f}, {x, kShopY}, kShopButton, color);
     Transform& t = button.transform();
     ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -14.0f}, {kLineWidth, 60.0f});
-    ShopButton made{&button, &I::LocalisedLabel(world, top.transform(), "Text", Look::kCaption, key, true), nullptr,
+    ShopButton made{&button, &I::LocalisedLabel(world, top.transform(), "Text", kCaption, key, true), nullptr,
                     nullptr, nullptr, nullptr};
     if (!info.empty()) made.info = &InfoLine(world, t, "Info", -80.0f, info);
     if (!when.empty()) made.when = &InfoLine(world, t, "When", -126.0f, when);
@@ -134,6 +136,15 @@ void TopRow(const Canvas& c, Transform& screen) {
     c.ui.soundToggle = &sound;
 }
 
+// Under the level label on every fifth level: the boss waits in the arena.
+void BuildBossMark(World& world, Transform& screen) {
+    constexpr Vector2 size{620.0f, 90.0f};
+    ui::RectTransform& mark = I::Element(world, screen, kBossMark, {0.5f, 1.0f}, {0.0f, -355.0f}, size);
+    I::Picture(mark, UiArt::Panel(size, 36.0f, false), Look::kBoss);
+    I::LocalisedLabel(world, mark.transform(), "Text", Look::kButton, Labels::BossLevel, true);
+    screen.gameObject().AddComponent<BossLevelMark>().mark = &mark.gameObject();
+}
+
 }  // namespace
 
 void BuildStartScreen(const Canvas& c) {
@@ -142,9 +153,12 @@ void BuildStartScreen(const Canvas& c) {
     c.ui.preScreen = &screen.gameObject();
     TopRow(c, s);
 
+    // On the first level the game rig shows the first walls' numbers here.
+    I::Backing(c.world, s, {0.5f, 1.0f}, {0.0f, -215.0f}, {940.0f, 130.0f}, Look::kBanner);
     ui::RectTransform& level = I::Element(c.world, s, "Level", {0.5f, 1.0f}, {0.0f, -215.0f}, {900.0f, 130.0f});
     c.ui.levelNumber = &I::LocalisedLabel(c.world, level.transform(), ScreenTexts::kLevelNumber, Look::kTitle,
                                           TextKeys::Level, false);
+    BuildBossMark(c.world, s);
 
     const float x = kShopButton.x + kShopGap;
     const ShopButton soldier = Shop(c.world, s, Controls::kSoldier, -x, Look::kSoldier, Labels::Soldier);

@@ -1,26 +1,57 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <string>
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 
 namespace engine {
 
 namespace {
-constexpr int kAtlasSize = 1024;
+// The atlas starts at 1024² and doubles its width, then its height, until the
+// glyphs fit texel for font pixel: a smaller bake would blur the large labels
+// when scaled up. 4096 is the largest size every phone GPU and browser takes.
+constexpr int kFirstAtlasSize = 1024;
+constexpr int kLargestAtlasSize = 4096;
 // The scripts of the game's languages: Latin-1 and Latin Extended-A (the
 // Western, Polish and Turkish alphabets), Greek and Cyrillic.
 struct CodeRange {
     int first, count;
 };
 constexpr CodeRange kRanges[] = {{32, 224}, {0x100, 0x80}, {0x370, 0x90}, {0x400, 0x60}};
+constexpr int kRangeCount = static_cast<int>(std::size(kRanges));
 constexpr int kLastCodePoint = 0x45F;
+constexpr int kPadding = 1;
+
+struct Bake {
+    int width = 0, height = 0;
+    std::vector<unsigned char> alpha;  // rows top down
+};
+
+// Packs and renders the ranges into a width × height atlas; false when they do not fit.
+bool BakeInto(const stbtt_fontinfo& info, std::vector<stbtt_pack_range>& ranges, Bake& bake) {
+    bake.alpha.assign(static_cast<size_t>(bake.width) * static_cast<size_t>(bake.height), 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, bake.alpha.data(), bake.width, bake.height, 0, kPadding, nullptr)) return false;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    int glyphs = 0;
+    for (const stbtt_pack_range& r : ranges) glyphs += r.num_chars;
+    std::vector<stbrp_rect> rects(static_cast<size_t>(glyphs));
+    const int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges.data(), kRangeCount, rects.data());
+    stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+    const bool fits = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    const bool ok = fits && stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges.data(), kRangeCount, rects.data());
+    stbtt_PackEnd(&pc);
+    return ok;
+}
 }  // namespace
 
 std::uint32_t DecodeUtf8(std::string_view s, size_t& i) {
@@ -41,15 +72,18 @@ std::uint32_t DecodeUtf8(std::string_view s, size_t& i) {
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 64) return nullptr;
-    stbtt_fontinfo info;
-    if (stbtt_GetNumberOfFonts(data.data()) < 1 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+    if (!in) {
+        Log::Warning("Font " + path + ": cannot be read");
         return nullptr;
+    }
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (data.size() < 64 || stbtt_GetNumberOfFonts(data.data()) < 1 ||
+        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        Log::Warning("Font " + path + ": not a TrueType font");
+        return nullptr;
+    }
 
-    std::vector<unsigned char> alpha(kAtlasSize * kAtlasSize, 0);
-    constexpr int kRangeCount = static_cast<int>(std::size(kRanges));
     std::vector<std::vector<stbtt_packedchar>> packed(kRangeCount);
     std::vector<stbtt_pack_range> ranges(kRangeCount);
     for (int r = 0; r < kRangeCount; ++r) {
@@ -60,12 +94,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
         ranges[r].num_chars = kRanges[r].count;
         ranges[r].chardata_for_range = packed[r].data();
     }
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) return nullptr;
-    stbtt_PackSetOversampling(&pc, 1, 1);
-    const int ok = stbtt_PackFontRanges(&pc, data.data(), 0, ranges.data(), kRangeCount);
-    stbtt_PackEnd(&pc);
-    if (!ok) return nullptr;
+    Bake bake{kFirstAtlasSize, kFirstAtlasSize, {}};
+    while (!BakeInto(info, ranges, bake)) {
+        if (bake.width == kLargestAtlasSize && bake.height == kLargestAtlasSize) {
+            Log::Warning("Font " + path + ": its glyphs at " + std::to_string(static_cast<int>(pixelHeight)) +
+                         " px do not fit a " + std::to_string(kLargestAtlasSize) + "² atlas");
+            return nullptr;
+        }
+        if (bake.width == bake.height) bake.width *= 2;
+        else bake.height *= 2;
+    }
 
     auto font = std::shared_ptr<Font>(new Font());
     font->pixelHeight_ = pixelHeight;
@@ -76,6 +114,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
     font->descent_ = descent * scale;
     font->lineHeight_ = (ascent - descent + gap) * scale;
 
+    const float w = static_cast<float>(bake.width), h = static_cast<float>(bake.height);
     font->glyphs_.resize(kLastCodePoint + 1);
     for (int r = 0; r < kRangeCount; ++r) {
         for (int k = 0; k < kRanges[r].count; ++k) {
@@ -88,18 +127,19 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight) {
             g.offMin = {c.xoff, -c.yoff2};
             g.offMax = {c.xoff2, -c.yoff};
             // Atlas rows are flipped on upload (row 0 at the bottom), so v runs up.
-            g.uvMin = {c.x0 / float(kAtlasSize), 1.0f - c.y1 / float(kAtlasSize)};
-            g.uvMax = {c.x1 / float(kAtlasSize), 1.0f - c.y0 / float(kAtlasSize)};
+            g.uvMin = {c.x0 / w, 1.0f - c.y1 / h};
+            g.uvMax = {c.x1 / w, 1.0f - c.y0 / h};
         }
     }
-    // White glyphs whose coverage is their alpha, rows flipped (row 0 at the bottom).
-    std::vector<std::uint8_t> flipped(alpha.size());
-    for (int y = 0; y < kAtlasSize; ++y)
-        std::copy_n(&alpha[static_cast<size_t>(y) * kAtlasSize], kAtlasSize,
-                    &flipped[static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize]);
-    auto atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, "FontAtlas", Texture2D::Format::Alpha8);
+    // White glyphs whose coverage is their alpha, rows flipped in place (row 0 at the bottom).
+    const auto row = static_cast<std::ptrdiff_t>(bake.width);
+    for (int y = 0; y < bake.height / 2; ++y) {
+        const auto top = bake.alpha.begin() + y * row;
+        std::swap_ranges(top, top + row, bake.alpha.begin() + (bake.height - 1 - y) * row);
+    }
+    auto atlas = std::make_shared<Texture2D>(bake.width, bake.height, "FontAtlas", Texture2D::Format::Alpha8);
     atlas->SetWrap(Texture2D::Wrap::Clamp);
-    atlas->SetPixels(std::move(flipped));
+    atlas->SetPixels(std::move(bake.alpha));
     font->atlas_ = std::move(atlas);
     return font;
 }

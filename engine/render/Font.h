@@ -21,7 +21,10 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // Bakes the font file at `pixelHeight`; nullptr when the file is missing or unreadable.
+    // Bakes the font file at `pixelHeight` into the smallest power-of-two
+    // atlas its glyphs fit, texel for font pixel, up to 4096 × 4096; nullptr,
+    // with a warning in the log, when the file is missing, is not a font or
+    // does not fit.
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight = 48.0f);
     // DejaVu Sans from fonts-dejavu-core, loaded once; nullptr without it.
     static std::shared_ptr<Font> Default();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Camera.h"
 #include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,14 @@ namespace engine {
 
 namespace {
 constexpr float kTwoPi = 6.2831853f;
+
+// a - b wrapped into (-180, 180].
+float AngleBetween(float a, float b) {
+    float d = std::fmod(a - b, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
 
 GameObject* Child(Transform& root, std::string_view path) {
     Transform* t = root.Find(path);
@@ -79,10 +88,23 @@ void ProceduralRig::LateUpdate() {
     if (victory_) {
         jump_ = std::fmod(jump_ + dt * 1.6f * std::max(pace, 0.1f), 1.0f);
         pos.y += std::abs(portable::Sin(jump_ * kTwoPi * 0.5f)) * jumpHeight;
+        if (victoryFacesCamera) TurnToCamera(model->transform(), dt);
     }
     // A light bob while running.
     pos.y += std::abs(portable::Sin((phase_ + offset) * kTwoPi)) * 0.06f * speed;
     model->transform().SetLocalPosition(pos);
+}
+
+void ProceduralRig::TurnToCamera(Transform& model, float dt) {
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const Vector3 to = cam->transform().position() - transform().position();
+    const Vector3 heading = transform().forward();
+    if (to.x * to.x + to.z * to.z < 1e-6f) return;
+    const float want = glm::degrees(portable::Atan2(to.x, to.z) - portable::Atan2(heading.x, heading.z));
+    const float step = victoryTurnSpeed * dt;
+    turn_ += std::clamp(AngleBetween(want, turn_), -step, step);
+    model.SetLocalRotation(EulerDegrees({0.0f, turn_, 0.0f}));
 }
 
 }  // namespace engine

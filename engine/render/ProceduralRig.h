@@ -2,7 +2,8 @@
 // Simple procedural animation of a composed humanoid (Models.h) from its
 // animator's parameters: legs and arms swing with "Speed", an "Attack_0" or
 // "Attack_1" trigger kicks the model back in a short recoil, "Victory"
-// makes it jump for joy from then on. "AnimationSpeed" scales the pace and
+// makes it jump for joy from then on (turning its body to the main camera
+// when victoryFacesCamera is set). "AnimationSpeed" scales the pace and
 // "Offset" shifts the phase, so a crowd does not move in step.
 //
 // It poses only the model's own parts (the "Model" child and its limb
@@ -22,6 +23,10 @@ public:
     float recoilDistance = 0.12f;
     float recoilTime = 0.12f;
     float jumpHeight = 0.45f;
+    // After "Victory", the model turns about the up axis to face the main
+    // camera, at most this fast (degrees per second); the unit keeps its heading.
+    bool victoryFacesCamera = false;
+    float victoryTurnSpeed = 540.0f;
 
     void Start() override;
     void LateUpdate() override;
@@ -33,6 +38,7 @@ public:
 private:
     Animator* FindAnimator() const;
     float Read(AnimatorParameterSlot& slot, const Animator& a, float fallback);
+    void TurnToCamera(Transform& model, float dt);
 
     Handle<GameObject> model_, legL_, legR_, armL_, armR_;
     mutable Handle<Animator> animator_;
@@ -43,6 +49,7 @@ private:
     float phase_ = 0.0f;
     float recoil_ = 0.0f;
     float jump_ = 0.0f;
+    float turn_ = 0.0f;  // the model's yaw on the unit, degrees
     bool victory_ = false;
 };
 

@@ -29,7 +29,8 @@ void Boss::Tick() {
 void Boss::UpdateBar() {
     const float share = hp / maxHP;
     engine::GameObject* bar = canvas.Get();
-    if (bar) bar->SetActive(share < 1.0f);
+    // From the fight stage on the bar announces the boss, hurt or not.
+    if (bar) bar->SetActive(share < 1.0f || RunState::Of(*this).FightStage());
     engine::ui::Image* white = hpWhiteFill.Get();
     engine::ui::Image* fill = hpFill.Get();
     if (white && fill) {

@@ -6,7 +6,8 @@
 // points and pays 70.
 //
 // The bar is a world-space canvas above it, hidden while the boss is
-// unhurt, turned each frame to the main camera's forward direction: hpFill
+// unhurt before the fight stage (shown from the fight stage on, so the
+// player sees the boss coming), turned each frame to the main camera's forward direction: hpFill
 // shows hp / maxHP at once, hpWhiteFill follows it at frame time x 5 per
 // frame, so a hit leaves a white trail that shrinks smoothly.
 #include "engine/core/GameObject.h"

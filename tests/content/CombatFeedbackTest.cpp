@@ -8,18 +8,26 @@
 #include <set>
 
 #include "CombatContentScene.h"
+#include "content/Barriers.h"
+#include "content/CombatEffects.h"
 #include "content/FootstepEvents.h"
 #include "content/HitFlash.h"
 #include "content/Layers.h"
 #include "content/Soldiers.h"
+#include "content/WallStrike.h"
 #include "content/Zombies.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Models.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralRig.h"
+#include "engine/render/Texture.h"
 #include "game/combat/Soldier.h"
 #include "game/combat/Zombie.h"
+#include "game/level/Wall.h"
+#include "kit/templates/Effect.h"
+#include "kit/templates/EffectSpawner.h"
 #include "kit/feedback/SoundContainer.h"
 
 using namespace engine;
@@ -145,4 +153,69 @@ TEST_F(CombatContent, SideRaysOnDefaultSeeAWallBesideTheSquadButNeverASquadMembe
     EXPECT_FALSE(ray(squad[1], 1.0f));  // a neighbour 0.6 away, its body within reach
     EXPECT_FALSE(ray(squad[1], -1.0f));
     EXPECT_FALSE(ray(squad[0], -1.0f));  // the zombie
+}
+
+TEST_F(CombatContent, HitAndDeathBurstsAreSoftRoundParticlesNotSquares) {
+    std::vector<std::string> ids = {Effects::kBulletHit,   Effects::kHeavyHit,  Effects::kWalkerDeath, Effects::kRunnerDeath,
+                                    Effects::kBruteDeath,  Effects::kBossDeath, Effects::kTrackZombieDeath};
+    for (int g = 1; g <= 9; ++g) ids.push_back(Effects::SoldierDeath(g));
+    for (const std::string& id : ids) {
+        SCOPED_TRACE(id);
+        GameObject& fx = Spawn("Effects/" + id);
+        int bursts = 0;
+        for (const ParticleSystemRenderer* r : fx.GetComponentsInChildren<ParticleSystemRenderer>()) {
+            const TexturePtr tex = r->drawnMaterial().mainTexture() ? r->drawnMaterial().mainTexture() : Texture2D::SoftDisc();
+            const int n = tex->width();
+            EXPECT_LT(tex->GetPixel(0, 0).a, 0.05f) << "a square corner";
+            EXPECT_LT(tex->GetPixel(n / 7, n / 7).a, 0.05f) << "a square corner";
+            EXPECT_GT(tex->GetPixel(n / 2, n / 2).a, 0.95f);
+            ++bursts;
+        }
+        EXPECT_GT(bursts, 0);
+    }
+}
+
+// A recruit runs head-on into a row's wall: the wall that kills it glows red
+// for a moment, and its death bursts big, in its colour, with a sound, even
+// with the effect cap full.
+TEST_F(CombatContent, ASoldierKilledByAWallMarksThatWallAndDiesLoudly) {
+    GameObject& row = Spawn(std::string(BarrierNames::kWalls), {0.0f, 0.0f, 4.0f});
+    Frames(1);
+    Wall* killer = nullptr;
+    for (Wall* w : row.GetComponentsInChildren<Wall>())
+        if (!killer || std::abs(w->transform().position().x - 1.0f) < std::abs(killer->transform().position().x - 1.0f)) killer = w;
+    ASSERT_NE(killer, nullptr);
+    killer->Set(40, false);
+    Soldier& recruit = SpawnUnit<Soldier>(SoldierTemplate(1), {killer->transform().position().x, 0.0f, 0.0f});
+    recruit.SetTaken(true);
+    const Handle<Soldier> member(&recruit);  // removed at the end of the frame it dies in
+    Frames(1);
+    Oskvane::GameKit::EffectSpawner::EffectsCounts = Oskvane::GameKit::EffectSpawner::maxEffects;
+    GameController::StartGame();
+    const WallStrike* strike = killer->GetComponent<WallStrike>();
+    ASSERT_NE(strike, nullptr);
+    for (int f = 0; f < 240 && member && !member->Dead(); ++f) Frames(1);
+    ASSERT_TRUE(!member || member->Dead()) << "the recruit passed the wall";
+    EXPECT_TRUE(strike->Marking());
+    const Color shown = strike->body->drawnMaterial().color();
+    EXPECT_GT(shown.r, 0.6f);
+    EXPECT_GT(shown.r, 2.5f * shown.g) << "the wall's own pale colour";
+    for (const Wall* w : row.GetComponentsInChildren<Wall>()) {
+        if (w != killer) {
+            EXPECT_FALSE(w->GetComponent<WallStrike>()->Marking());
+        }
+    }
+
+    int chunks = 0, sounds = 0;
+    for (const Oskvane::GameKit::Effect* e : world.FindObjectsOfType<Oskvane::GameKit::Effect>()) {
+        if (e->gameObject().name().rfind(Effects::SoldierDeath(1), 0) != 0) continue;
+        for (const ParticleSystem* ps : e->gameObject().GetComponentsInChildren<ParticleSystem>())
+            if (ps->gameObject().name() == "Chunks") chunks += ps->maxParticles;
+        sounds += static_cast<int>(e->gameObject().GetComponentsInChildren<AudioSource>().size());
+    }
+    EXPECT_GE(chunks, 18) << "the burst reads at phone size";
+    EXPECT_GE(sounds, 1);
+    Frames(static_cast<int>(strike->duration / kDt) + 2);
+    EXPECT_FALSE(strike->Marking());
+    EXPECT_EQ(strike->body->drawnMaterial().color(), killer->colorGradient.Evaluate(killer->HP() / Wall::MaxHP));
 }

@@ -3,6 +3,7 @@
 // the scenery ring and the water, and a real level coming out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -10,6 +11,7 @@
 #include "game/run/RunState.h"
 #include "content/Barriers.h"
 #include "content/Content.h"
+#include "content/Daylight.h"
 #include "content/LevelPalette.h"
 #include "content/LevelScenery.h"
 #include "content/WallNumber.h"
@@ -323,4 +325,37 @@ TEST_F(LevelContent, SceneryIsARingOfFortyUnitPiecesWithScrollingWater) {
     EXPECT_EQ(zs.size(), bg.objects.size());
     EXPECT_EQ(*zs.begin(), 0.0f);
     EXPECT_EQ(*zs.rbegin(), Background::ObjectDist * static_cast<float>(bg.objects.size() - 1));
+}
+
+// Linear fog as the renderer draws it: the share of a colour left at `dist`.
+TEST(LevelLook, TheNextRowOfWallsStandsClearOfTheFog) {
+    const Harrowmere::Content::Daylight day;
+    // The run camera (10 up, 8 behind the squad) to a row 20 ahead of the squad.
+    const float nextRow = std::sqrt(10.0f * 10.0f + 28.0f * 28.0f);
+    const float visible = std::clamp((day.fogEnd - nextRow) / (day.fogEnd - day.fogStart), 0.0f, 1.0f);
+    EXPECT_GE(visible, 0.9f) << "the fog washes the pale walls of the next row";
+    const float farRow = std::sqrt(10.0f * 10.0f + 48.0f * 48.0f);
+    EXPECT_LT((day.fogEnd - farRow) / (day.fogEnd - day.fogStart), 0.8f) << "the distance still fades";
+}
+
+// Where two walls of a row meet, each shows a dark side edge along its full
+// height, so the seam reads between two pale walls as between two dark ones.
+TEST_F(LevelContent, EveryWallHasDarkEdgesOnBothSides) {
+    const engine::Color& edge = Content::LevelPalette::kWallEdge;
+    for (const auto& key : Content::LevelPalette::kWallKeys) EXPECT_LT(Luminance(edge), Luminance(key.color) * 0.6f);
+    for (const std::string_view name : Content::BarrierNames::kAll) {
+        SCOPED_TRACE(std::string(name));
+        GameObject* row = world.Instantiate(*Resources::LoadTemplate(name), {0.0f, 0.0f, 30.0f}, IdentityRotation());
+        ASSERT_NE(row, nullptr);
+        for (const Wall* w : row->GetComponentsInChildren<Wall>(true)) {
+            int left = 0, right = 0;
+            for (const Transform* c : w->transform().children()) {
+                if (c->gameObject().name() != "Edge") continue;
+                EXPECT_EQ(c->gameObject().GetComponent<MeshRenderer>()->drawnMaterial().color(), edge);
+                (c->localPosition().x < 0.0f ? left : right) += 1;
+            }
+            EXPECT_EQ(left, 1);
+            EXPECT_EQ(right, 1);
+        }
+    }
 }

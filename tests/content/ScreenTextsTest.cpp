@@ -38,10 +38,11 @@ const char* const kShipped[] = {"en", "ru", "de", "es", "fr", "it", "pl", "pt", 
 // Words English shares with a language, each a word of that language
 // ("Total" in Spanish, "Vibration" in German and French, "h" for hours).
 const std::map<std::string, std::set<std::string>> kSharedWords = {
-    {"de", {"IN", "LEVEL", "LV", "VIBRATION", "ZOMBIES"}},
+    {"de", {"IN", "LEVEL", "LV", "PASSIVE", "VIBRATION", "ZOMBIES"}},
     {"es", {"H", "TOTAL"}},
     {"fr", {"ABSENCE", "BONUS", "H", "TOTAL", "VIBRATION", "ZOMBIES"}},
-    {"it", {"BONUS", "IN"}},
+    {"it", {"BONUS", "H", "IN"}},
+    {"pl", {"H"}},
     {"pt", {"H", "TOTAL"}},
 };
 
@@ -151,10 +152,9 @@ protected:
         const ui::RectTransform* rt = t.rectTransform();
         const ui::Canvas* canvas = t.gameObject().GetComponentInParent<ui::Canvas>();
         if (!rt || !canvas) return;
-        // The renderer's choice: the label's font, else the default one.
-        std::shared_ptr<Font> font = Resources::Load<Font>(t.font());
-        if (!font) font = Font::Default();
-        ASSERT_TRUE(font) << where << ": no font";
+        // The label's own font: the renderer's fallback is another face, narrower.
+        const std::shared_ptr<Font> font = Resources::Load<Font>(t.font());
+        ASSERT_TRUE(font) << where << ": its font \"" << t.font() << "\" is not loaded";
         const ui::Rect box = rt->ScreenRect();
         const float scale = static_cast<float>(t.fontSize()) * canvas->scaleFactor() / font->pixelHeight();
         const Vector2 size = font->Measure(font->Wrap(text, box.width / scale)) * scale;

@@ -10,7 +10,11 @@
 #include "content/Grid.h"
 #include "content/Languages.h"
 #include "content/Screens.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/core/Application.h"
@@ -209,7 +213,7 @@ TEST_F(Screens, TheUpgradesShowWhatTheirLevelGivesAndWhenIncomePays) {
     LanguageManager::Reload();
     Frames(1);
     EXPECT_EQ(ShopText(controls::kUpgrade, "Info"), "Schaden ×1,44");
-    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "37,5 Münzen/Std.");
+    EXPECT_EQ(ShopText(controls::kIncome, "Info"), "37,5 pro Std.");
     EXPECT_EQ(ShopText(controls::kIncome, "When"), "ab 2 Std. offline");
     EXPECT_EQ(ShopText(controls::kUpgrade, "Caption"), "KRAFT LV.11");
 }
@@ -567,3 +571,79 @@ TEST_F(Screens, ArrowsMoveTheFocusOverShownControlsAndSpacePressesTheFocusedOne)
 }
 
 }  // namespace
+
+TEST_F(Screens, EveryFifthLevelsStartScreenMarksItsBoss) {
+    Start(3, 0);
+    EXPECT_FALSE(Shown(Content::kBossMark)) << "level 4";
+    Frames(60);  // play takes a press once the screen has shown a moment
+    Click(controls::kPlay);
+    Tap(Key::Tab);
+    Click(controls::kNext);
+    ASSERT_EQ(Text(texts::kLevelNumber), "LEVEL 5");
+    EXPECT_TRUE(Shown(Content::kBossMark));
+    Frames(60);  // play takes a press once the screen has shown a moment
+    Click(controls::kPlay);
+    EXPECT_FALSE(Shown(Content::kBossMark)) << "the run screen";
+}
+
+// A banner's text box lies inside a shown, nearly opaque backing, so wall
+// numbers or the arena floor behind it cannot break up its letters.
+TEST_F(Screens, BannersStandOnABackingThatCoversTheirText) {
+    const auto backed = [this](const GameObject* text) {
+        if (!text || !text->activeInHierarchy()) return false;
+        const ui::Rect r = text->GetComponent<ui::RectTransform>()->ScreenRect();
+        for (const ui::Image* image : world.FindObjectsOfType<ui::Image>()) {
+            const GameObject& go = image->gameObject();
+            if (go.name() != "Backing" || !go.activeInHierarchy() || image->color().a < 0.8f) continue;
+            const ui::Rect b = go.GetComponent<ui::RectTransform>()->ScreenRect();
+            if (b.x <= r.x && b.y <= r.y && b.x + b.width >= r.x + r.width && b.y + b.height >= r.y + r.height) return true;
+        }
+        return false;
+    };
+    const auto title = [this](const char* group) {
+        const GameObject* g = world.Find(group);
+        const Transform* t = g ? g->transform().Find("Title") : nullptr;
+        return t ? &t->gameObject() : nullptr;
+    };
+    Start(0, 0, 0);
+    EXPECT_TRUE(backed(world.Find(texts::kLevelNumber))) << "LEVEL 1 over the first walls";
+    GameController::StartGame();
+    Frames(1);
+    GameController::GameOver(false);
+    Frames(1);
+    EXPECT_TRUE(backed(title("LoseGroup"))) << "DEFEAT";
+    GameController::RestartGame();
+    Frames(1);
+    GameController::StartGame();
+    Frames(1);
+    Tap(Key::Tab);
+    EXPECT_TRUE(backed(title("WinGroup"))) << "VICTORY!";
+    EXPECT_TRUE(backed(world.Find(texts::kLevelCompleted)));
+}
+
+// The tutorial's cut-out over the soldier button is rounded as the button
+// is: the mask's picture is clear in its corners (the renderer stencils only
+// a mask's opaque part), so the shade covers them.
+TEST_F(Screens, TheTutorialsHighlightIsRoundedAsTheButtons) {
+    Start(1, 100, 0);
+    ASSERT_TRUE(ui->tutorial->IsPlaying());
+    const GameObject* cut = world.Find("CutOut");
+    ASSERT_NE(cut, nullptr);
+    const auto* image = cut->GetComponent<ui::Image>();
+    ASSERT_NE(image, nullptr);
+    const auto tex = Resources::Load<Texture2D>(image->sprite());
+    ASSERT_NE(tex, nullptr) << "a plain rectangle";
+    EXPECT_LT(tex->GetPixel(0, 0).a, 0.5f);
+    EXPECT_LT(tex->GetPixel(tex->width() - 1, tex->height() - 1).a, 0.5f);
+    EXPECT_GT(tex->GetPixel(tex->width() / 2, tex->height() / 2).a, 0.5f);
+    // It frames the button: the whole button inside, a few pixels round it.
+    const ui::Rect hole = cut->GetComponent<ui::RectTransform>()->ScreenRect();
+    const auto button = Content::FindControl(world, controls::kSoldier);
+    ASSERT_TRUE(button);
+    const ui::Rect b = button->rect;
+    EXPECT_LE(hole.x, b.x);
+    EXPECT_LE(hole.y, b.y);
+    EXPECT_GE(hole.x + hole.width, b.x + b.width);
+    EXPECT_GE(hole.y + hole.height, b.y + b.height);
+    EXPECT_LT(hole.width * hole.height, 1.25f * b.width * b.height);
+}

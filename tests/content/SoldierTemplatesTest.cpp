@@ -41,19 +41,25 @@ bool HasPart(const GameObject& root, std::string_view name) {
     return false;
 }
 
+// An sRGB colour in CIELAB (L*, a*, b*).
+Vector3 Lab(const Color& c) {
+    const auto linear = [](float u) { return u <= 0.04045f ? u / 12.92f : std::pow((u + 0.055f) / 1.055f, 2.4f); };
+    const float r = linear(c.r), g = linear(c.g), bl = linear(c.b);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return Vector3(116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z)));
+}
+
 // CIE76 colour difference of two sRGB colours: about 2 is a just noticeable
 // difference, 25 and more reads as another colour at a glance.
-float DeltaE(const Color& a, const Color& b) {
-    const auto lab = [](const Color& c) {
-        const auto linear = [](float u) { return u <= 0.04045f ? u / 12.92f : std::pow((u + 0.055f) / 1.055f, 2.4f); };
-        const float r = linear(c.r), g = linear(c.g), bl = linear(c.b);
-        const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
-        const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
-        const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
-        const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
-        return Vector3(116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z)));
-    };
-    return glm::distance(lab(a), lab(b));
+float DeltaE(const Color& a, const Color& b) { return glm::distance(Lab(a), Lab(b)); }
+
+// The CIELAB hue angle, degrees.
+float Hue(const Color& c) {
+    const Vector3 lab = Lab(c);
+    return glm::degrees(std::atan2(lab.z, lab.y));
 }
 
 }  // namespace
@@ -94,6 +100,19 @@ TEST(SoldierGrades, GradeColoursStayApartFromEachOtherTheGrayAndTheZombies) {
             EXPECT_GT(DeltaE(Palette::kGradeBody[i], Palette::kGradeBody[j]), 25.0f) << i + 1 << " vs " << j + 1;
         for (const Color& c : others) EXPECT_GT(DeltaE(Palette::kGradeBody[i], c), 25.0f) << "grade " << i + 1;
     }
+}
+
+TEST(SoldierGrades, EachGradeIsLighterThanTheOneBelowAndNoTwoShareAHue) {
+    // Readable without colour vision: the lightness alone orders the grades.
+    for (size_t i = 0; i < Palette::kGradeBody.size(); ++i)
+        for (size_t j = i + 1; j < Palette::kGradeBody.size(); ++j) {
+            const Color& lo = Palette::kGradeBody[i];
+            const Color& hi = Palette::kGradeBody[j];
+            SCOPED_TRACE("grade " + std::to_string(i + 1) + " vs " + std::to_string(j + 1));
+            EXPECT_GE(Lab(hi).x - Lab(lo).x, 6.0f * static_cast<float>(j - i));
+            const float dh = std::abs(std::remainder(Hue(hi) - Hue(lo), 360.0f));
+            EXPECT_GE(dh, 20.0f);
+        }
 }
 
 TEST_F(CombatContent, EachSoldierTemplateCarriesItsGradesNumbersShotSoundsAndParts) {

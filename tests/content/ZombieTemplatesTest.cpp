@@ -129,10 +129,10 @@ TEST_F(CombatContent, EveryZombieNamesKnownEffectsAndStandsOnItsOwnLayer) {
         world.Destroy(go);
         Frames(1);
     }
-    // Only the boss's death ignores the effect cap: the player must see it.
-    EXPECT_TRUE(DataBase::GetEffect("BossDeath")->Important());
+    // Only the boss's and the squad's deaths ignore the effect cap: the player must see them.
+    for (const char* id : {"BossDeath", "SoldierDeath_1", "SoldierDeath_9"}) EXPECT_TRUE(DataBase::GetEffect(id)->Important()) << id;
     for (const char* id : {"Shot_1", "Shot_9", "BulletHit", "HeavyHit", "ClawHit", "SlamHit", "BossSlam", "WalkerDeath",
-                           "RunnerDeath", "BruteDeath", "TrackZombieDeath", "SoldierDeath_1", "SoldierDeath_9"}) {
+                           "RunnerDeath", "BruteDeath", "TrackZombieDeath"}) {
         ASSERT_NE(DataBase::GetEffect(id), nullptr) << id;
         EXPECT_FALSE(DataBase::GetEffect(id)->Important()) << id;
     }

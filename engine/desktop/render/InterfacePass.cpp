@@ -98,8 +98,12 @@ TexturePtr GraphicVertices(const ui::DrawItem& item, RenderFrame& f) {
     return tex;
 }
 
-void ApplyMaskState(const ui::Material& m) {
+void ApplyMaskState(const ui::Material& m, RenderDevice& d) {
     const int comp = m.GetInt(ui::Material::kStencilComp, 0);
+    // A mask's shape is its graphic's opaque part, not its whole rect: a
+    // rounded picture cuts a rounded hole.
+    const bool writesStencil = comp != 0 && m.GetInt(ui::Material::kStencilOp, 0) != 0;
+    glUniform1f(d.ui.Loc("uAlphaClip"), writesStencil ? 0.5f : -1.0f);
     if (comp == 0) {
         glDisable(GL_STENCIL_TEST);
     } else {
@@ -141,7 +145,7 @@ void DrawItem(const ui::DrawItem& item, float canvasScale, const ui::WorldCanvas
     const TexturePtr tex = text ? TextVertices(item, *text, canvasScale, f) : GraphicVertices(item, f);
     if (f.uiVertices.empty()) return;
     if (projection && !ProjectToScreen(*projection, f.uiVertices)) return;
-    ApplyMaskState(item.material);
+    ApplyMaskState(item.material, d);
     glBindTexture(GL_TEXTURE_2D, d.cache.Texture(tex));
     d.Stream(f.uiVertices, false);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(f.uiVertices.size()));

@@ -164,7 +164,7 @@ TEST_F(ZombieTest, HitPointsAndTheBossBonusGrowWithTheLevel) {
     }
 }
 
-TEST_F(ZombieTest, TheBossBarAppearsAtTheFirstHitAndItsWhitePartTrailsSmoothly) {
+TEST_F(ZombieTest, TheBossBarAppearsFromTheFightStageOrTheFirstHitAndItsWhitePartTrailsSmoothly) {
     ZombieStats stats;
     stats.maxHP = 100.0f;
     stats.speed = 0.0f;
@@ -173,6 +173,12 @@ TEST_F(ZombieTest, TheBossBarAppearsAtTheFirstHitAndItsWhitePartTrailsSmoothly) 
     StartRun();
     Frame(3);
     EXPECT_FALSE(boss.canvas->activeSelf()) << "hidden while unhurt";
+    SetFight(true);
+    Frame();
+    EXPECT_TRUE(boss.canvas->activeSelf()) << "shown, unhurt, from the fight stage on";
+    SetFight(false);
+    Frame();
+    EXPECT_FALSE(boss.canvas->activeSelf());
     boss.Damage(52.5f, Teams::Player);  // half of 105
     Frame();
     EXPECT_TRUE(boss.canvas->activeSelf());

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <stb_truetype.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
@@ -19,7 +26,57 @@ TEST(TextMesh, TextIsTheOnlyStringProperty) {
     EXPECT_EQ(t.text(), "42");
 }
 
-TEST(Font, MissingFileGivesNoFont) { EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr); }
+TEST(Font, AFileThatIsNoFontGivesNoneAndSaysWhy) {
+    const LogCapture log;
+    EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
+    EXPECT_TRUE(log.Contains("Font /nonexistent/font.ttf: cannot be read"));
+    const std::string junk = testing::TempDir() + "junk.ttf";
+    std::ofstream(junk) << std::string(200, 'x');
+    EXPECT_EQ(Font::Load(junk), nullptr);
+    EXPECT_TRUE(log.Contains("Font " + junk + ": not a TrueType font"));
+}
+
+// The interface's face at the interface's height (72 px, far more glyph than
+// a 1024² atlas holds): every code point of the four scripts that the file
+// has gets a place of its own, baked texel for font pixel so that the largest
+// labels stay sharp when scaled up.
+TEST(Font, TheBoldFaceAtTheInterfaceHeightBakesEveryGlyphOfTheScripts) {
+    const char* const path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) GTEST_SKIP() << "fonts-dejavu-core is not installed (" << path << ")";
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, data.data(), 0));
+
+    const std::shared_ptr<Font> font = Font::Load(path, 72.0f);
+    ASSERT_TRUE(font);
+    const Texture2D& atlas = *font->atlas();
+    const auto utf8 = [](int cp) {
+        std::string s;
+        if (cp < 0x80) s += static_cast<char>(cp);
+        else s += static_cast<char>(0xC0 | (cp >> 6)), s += static_cast<char>(0x80 | (cp & 0x3F));
+        return s;
+    };
+    std::set<std::pair<float, float>> places;
+    int inked = 0;
+    for (const auto& [first, count] : {std::pair{32, 224}, {0x100, 0x80}, {0x370, 0x90}, {0x400, 0x60}}) {
+        for (int cp = first; cp < first + count; ++cp) {
+            const int glyph = stbtt_FindGlyphIndex(&info, cp);
+            if (glyph == 0 || stbtt_IsGlyphEmpty(&info, glyph)) continue;
+            const std::vector<GlyphQuad> g = font->Layout(utf8(cp));
+            ASSERT_EQ(g.size(), 1u) << "U+" << std::hex << cp;
+            EXPECT_TRUE(places.insert({g[0].uvMin.x, g[0].uvMin.y}).second) << "U+" << std::hex << cp << " shares a place";
+            EXPECT_GE(g[0].uvMin.x, 0.0f);
+            EXPECT_GE(g[0].uvMin.y, 0.0f);
+            EXPECT_LE(g[0].uvMax.x, 1.0f);
+            EXPECT_LE(g[0].uvMax.y, 1.0f);
+            EXPECT_NEAR((g[0].uvMax.x - g[0].uvMin.x) * atlas.width(), g[0].max.x - g[0].min.x, 0.01f);
+            EXPECT_NEAR((g[0].uvMax.y - g[0].uvMin.y) * atlas.height(), g[0].max.y - g[0].min.y, 0.01f);
+            ++inked;
+        }
+    }
+    EXPECT_GT(inked, 500);
+}
 
 TEST(Font, LayoutMeasuresAlignsAndSurvivesBadUtf8) {
     const std::shared_ptr<Font> font = Font::Default();

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Takes the pictures of docs/screens/ from the real desktop game under Xvfb,
+driven by X input (xdotool) as a player would, read through --status-file.
+F12 writes each picture; moments after an event are timed in real time, so
+they land within a frame or two of the time named.
+
+usage: look_shots.py HARROWMERE MAKE_SAVE OUT_DIR [WIDTH HEIGHT] [SCENE...]
+scenes: win, defeat, first, boss, tutorial
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+exe, make_save, out_dir = sys.argv[1:4]
+W, H = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else (540, 960)
+scenes = sys.argv[6:] or ["win", "defeat", "first", "boss", "tutorial"]
+
+if not os.environ.get("HM_SHOTS_DISPLAY"):
+    env = dict(os.environ, HM_SHOTS_DISPLAY="1", LIBGL_ALWAYS_SOFTWARE="1")
+    sys.exit(subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {W}x{H}x24", sys.executable, *sys.argv],
+                            env=env).returncode)
+
+
+class Game:
+    def __init__(self, data, *args):
+        self.data = data
+        os.makedirs(data, exist_ok=True)
+        self.status_path = os.path.join(data, "status.json")
+        self.log = open(os.path.join(data, "game.log"), "w")
+        self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", self.status_path, "--width", str(W),
+                                      "--height", str(H), *args], stdout=self.log, stderr=subprocess.STDOUT)
+        self.shots = 0
+        self.window = None
+
+    def status(self):
+        try:
+            with open(self.status_path) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
+
+    def wait(self, what, pred, timeout=240.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"the game exited waiting for {what}")
+            s = self.status()
+            if s and pred(s):
+                return s
+            time.sleep(0.01)
+        raise RuntimeError(f"timed out waiting for {what}: {json.dumps(self.status())[:800]}")
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], check=True, timeout=30)
+
+    def start(self):
+        s = self.wait("the game scene", lambda s: s.get("scene") == "Game" and s.get("gameState") == "Pre")
+        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Harrowmere$"],
+                             capture_output=True, text=True, timeout=60)
+        self.window = out.stdout.split()[0]
+        time.sleep(1.5)
+        return s
+
+    def key(self, name, action="key"):
+        self.xdo(action, "--window", self.window, name)
+
+    def shot(self, name):
+        self.key("F12")
+        self.shots += 1
+        path = os.path.join(self.data, "screenshots", f"shot-{self.shots}.png")
+        end = time.monotonic() + 60
+        while not os.path.exists(path) and time.monotonic() < end:
+            time.sleep(0.02)
+        time.sleep(0.2)
+        shutil.copy(path, os.path.join(out_dir, f"{name}-{W}x{H}.png"))
+
+    def quit(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
+def save(data, *args):
+    subprocess.run([make_save, data, *args], check=True, stdout=subprocess.DEVNULL)
+
+
+def win(root):
+    # A grade 6 alone in the grid's right column, steered right all the way; the
+    # arena falls to it and the run is won by the game's own rule.
+    data = os.path.join(root, "win")
+    save(data, "--level", "2", "--cell", "2=6")
+    g = Game(data)
+    g.start()
+    g.key("Return")
+    g.wait("the run", lambda s: s["gameState"] == "Game")
+    g.key("Right", "keydown")
+    g.wait("the fight stage", lambda s: s["fightStage"], 120)
+    g.key("Right", "keyup")
+    g.wait("the win", lambda s: s["gameState"] == "Won", 120)
+    t0 = time.monotonic()
+    for at in (0.0, 0.3, 0.6, 1.0, 1.5, 2.5):
+        while time.monotonic() - t0 < at:
+            time.sleep(0.002)
+        g.shot(f"win-{at:.1f}s")
+    g.quit()
+
+
+def defeat(root):
+    # A recruit on the left, not firing: a wall or the arena ends it.
+    data = os.path.join(root, "defeat")
+    save(data, "--level", "3", "--cell", "1=1")
+    g = Game(data)
+    g.start()
+    g.key("Return")
+    g.wait("the run", lambda s: s["gameState"] == "Game")
+    g.wait("the loss", lambda s: s["gameState"] == "Lost", 120)
+    g.shot("defeat-0.0s")
+    time.sleep(0.35)
+    g.shot("defeat-0.4s")
+    g.quit()
+
+
+def first(root):
+    data = os.path.join(root, "first")
+    g = Game(data)
+    g.start()
+    g.shot("first-level")
+    g.quit()
+
+
+def boss(root):
+    data = os.path.join(root, "boss")
+    save(data, "--level", "4", "--cell", "0=7", "--cell", "3=7", "--cell", "6=7")
+    g = Game(data)
+    g.start()
+    g.shot("boss-start")
+    g.key("Return")
+    g.wait("the run", lambda s: s["gameState"] == "Game")
+    g.key("space", "keydown")
+    g.wait("the fight stage", lambda s: s["fightStage"], 120)
+    time.sleep(0.8)
+    g.shot("boss-fight")
+    g.key("space", "keyup")
+    g.quit()
+
+
+def tutorial(root):
+    data = os.path.join(root, "tutorial")
+    save(data, "--level", "1", "--coins", "300")
+    g = Game(data)
+    g.start()
+    g.shot("tutorial")
+    g.quit()
+
+
+os.makedirs(out_dir, exist_ok=True)
+with tempfile.TemporaryDirectory(prefix="harrowmere-shots-") as root:
+    for name in scenes:
+        globals()[name](root)
