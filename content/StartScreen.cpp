@@ -35,6 +35,7 @@ constexpr float kMarkerSize = 72.0f;
 constexpr float kLineWidth = 300.0f;  // the button's texts, inside its rounded corners
 constexpr int kInfo = 36;             // the small print's floor
 constexpr int kCaption = 40;          // "INCOME LV.50" in bold fits the line width
+constexpr float kCaptionTop = 14.0f;  // under the button's top edge
 
 struct ShopButton {
     ui::Button* button;
@@ -67,7 +68,7 @@ ShopButton Shop(World& world, Transform& parent, const char* name, float x, cons
                 std::string_view info = {}, std::string_view when = {}) {
     ui::Button& button = I::TextButton(world, parent, name, {0.5f, 0.0f}, {x, kShopY}, kShopButton, color);
     Transform& t = button.transform();
-    ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -14.0f}, {kLineWidth, 60.0f});
+    ui::RectTransform& top = I::Element(world, t, "Caption", {0.5f, 1.0f}, {0.0f, -kCaptionTop}, {kLineWidth, 60.0f});
     ShopButton made{&button, &I::LocalisedLabel(world, top.transform(), "Text", kCaption, key, true), nullptr,
                     nullptr, nullptr, nullptr};
     if (!info.empty()) made.info = &InfoLine(world, t, "Info", -80.0f, info);
@@ -80,7 +81,10 @@ ShopButton Shop(World& world, Transform& parent, const char* name, float x, cons
                            static_cast<ui::Graphic*>(made.info), static_cast<ui::Graphic*>(made.when),
                            static_cast<ui::Graphic*>(&coinPicture)})
         if (g) DimWith(*g, button);
-    ui::RectTransform& marker = I::Element(world, t, "Marker", {1.0f, 1.0f}, {18.0f, 18.0f}, {kMarkerSize, kMarkerSize});
+    // Over the corner, its bottom at the caption's top: a caption as wide as
+    // its line ("INCOME LV.50") reaches the corner, so beside it there is no room.
+    ui::RectTransform& marker = I::Element(world, t, "Marker", {1.0f, 1.0f}, {18.0f, kMarkerSize - kCaptionTop},
+                                           {kMarkerSize, kMarkerSize});
     I::Picture(marker, UiArt::kDisc, Look::kMarker);
     I::Label(world, marker.transform(), "Mark", 50).SetText("!");
     made.marker = &marker.gameObject();

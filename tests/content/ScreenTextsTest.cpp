@@ -2,7 +2,8 @@
 // 540 x 960: no text a player sees is left in English (names, numbers and
 // each language's own words that English shares aside), none is a key or
 // an unfilled placeholder, and none is wider or taller than its box once
-// wrapped as the renderer wraps it.
+// wrapped as the renderer wraps it; no shop button's "!" marker covers its
+// caption, at 540 x 960 and at 1080 x 1920.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "content/Languages.h"
 #include "content/Screens.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -108,6 +110,12 @@ protected:
             LanguageManager::Reload();
             Frames(1);
             Check(screen, code);
+            // The renderer's font is baked at one pixel size: the large window scales it.
+            Input::SetScreenSize({1080.0f, 1920.0f});
+            Frames(1);
+            ExpectMarkersClear(screen + " at 1080 x 1920 in " + code);
+            Input::SetScreenSize({540.0f, 960.0f});
+            Frames(1);
         }
         Settings::SetLangCode("en");
         LanguageManager::Reload();
@@ -129,9 +137,26 @@ protected:
             } else if (!names.count(text)) {
                 ExpectNoEnglish(*t, text, code, where);
             }
-            ExpectFits(*t, text, where);
+            ExpectFits(*t, where);
         }
         EXPECT_GT(shown, 0) << screen;
+        ExpectMarkersClear(screen + " in " + code);
+    }
+
+    // A shop button's marker, shown or hidden (it shows as the coins come),
+    // lies off its caption's drawn text.
+    void ExpectMarkersClear(const std::string& where) {
+        for (const ui::Text* t : world.FindObjectsOfType<ui::Text>()) {
+            const Transform* caption = t->transform().parent();
+            if (!t->isActiveAndEnabled() || !caption || caption->gameObject().name() != "Caption") continue;
+            const Transform* marker = caption->parent() ? caption->parent()->Find("Marker") : nullptr;
+            if (!marker) continue;
+            const ui::Rect text = DrawnBox(*t), dot = marker->gameObject().GetComponent<ui::RectTransform>()->ScreenRect();
+            const bool overlap = text.x < dot.x + dot.width && dot.x < text.x + text.width &&
+                                 text.y < dot.y + dot.height && dot.y < text.y + text.height;
+            EXPECT_FALSE(overlap) << where << ": the marker of " << caption->parent()->gameObject().name()
+                                  << " covers \"" << Plain(*t) << "\"";
+        }
     }
 
     // English is what the table has in English, and what the same label
@@ -148,18 +173,28 @@ protected:
 
     // As the interface pass lays it out: the font scaled to the label's
     // size on the canvas, wrapped at spaces to the box's width.
-    void ExpectFits(const ui::Text& t, const std::string& text, const std::string& where) {
-        const ui::RectTransform* rt = t.rectTransform();
-        const ui::Canvas* canvas = t.gameObject().GetComponentInParent<ui::Canvas>();
-        if (!rt || !canvas) return;
+    void ExpectFits(const ui::Text& t, const std::string& where) {
+        if (!t.rectTransform() || !t.gameObject().GetComponentInParent<ui::Canvas>()) return;
         // The label's own font: the renderer's fallback is another face, narrower.
+        ASSERT_TRUE(Resources::Load<Font>(t.font())) << where << ": its font \"" << t.font() << "\" is not loaded";
+        const ui::Rect box = t.rectTransform()->ScreenRect(), drawn = DrawnBox(t);
+        EXPECT_LE(drawn.width, box.width + 0.5f) << where << " is wider than its box: " << drawn.width << " > " << box.width;
+        EXPECT_LE(drawn.height, box.height + 0.5f)
+            << where << " is taller than its box: " << drawn.height << " > " << box.height;
+    }
+
+    // Where the interface pass draws a label's text: measured as it wraps,
+    // placed in its box by its alignment; the box itself without its font.
+    static ui::Rect DrawnBox(const ui::Text& t) {
+        const ui::Rect box = t.rectTransform()->ScreenRect();
+        const ui::Canvas* canvas = t.gameObject().GetComponentInParent<ui::Canvas>();
         const std::shared_ptr<Font> font = Resources::Load<Font>(t.font());
-        ASSERT_TRUE(font) << where << ": its font \"" << t.font() << "\" is not loaded";
-        const ui::Rect box = rt->ScreenRect();
+        if (!canvas || !font) return box;
         const float scale = static_cast<float>(t.fontSize()) * canvas->scaleFactor() / font->pixelHeight();
-        const Vector2 size = font->Measure(font->Wrap(text, box.width / scale)) * scale;
-        EXPECT_LE(size.x, box.width + 0.5f) << where << " is wider than its box: " << size.x << " > " << box.width;
-        EXPECT_LE(size.y, box.height + 0.5f) << where << " is taller than its box: " << size.y << " > " << box.height;
+        const Vector2 size = font->Measure(font->Wrap(Plain(t), box.width / scale)) * scale;
+        const int a = static_cast<int>(t.alignment());
+        const float ax = (a % 3) * 0.5f, ay = (a / 3) * 0.5f;
+        return {box.x + ax * (box.width - size.x), box.y + (1.0f - ay) * (box.height - size.y), size.x, size.y};
     }
 
     LanguageTable::Strings table;
