@@ -1,7 +1,8 @@
 // The browser game in headless Chromium (the system's, through
 // puppeteer-core; no browser is downloaded), at phone size with touch: the
 // first level played to a win with the finger alone, a buy and a merge by
-// touch drags, progress kept over a reload, a session recorded in the page that
+// touch drags, progress kept over a reload, saves carried between the page
+// and a native data folder both ways, a session recorded in the page that
 // the native build replays to its end, the language switched in the
 // pause menu, the back gesture and a hidden page pausing, a tab killed in a
 // save loop leaving whole saves, a second tab turned away, and the page
@@ -22,6 +23,7 @@ const site = resolve(root, process.env.HARROWMERE_SITE || "build/web/site");
 const shots = resolve(root, process.env.HARROWMERE_SHOTS || "build/web/shots");
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const native = resolve(root, process.env.HARROWMERE_NATIVE || "build/sanitize/app/harrowmere");
+const saveFiles = ["progress.dat", "inventory.dat", "settings.dat"];
 const viewport = { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
   ".webmanifest": "application/manifest+json", ".png": "image/png", ".data": "application/octet-stream" };
@@ -74,7 +76,14 @@ async function open(b = browser, query = "") {
 }
 const runNative = (args) =>
   execFileSync(native, args, { encoding: "utf8", maxBuffer: 1 << 28, stdio: ["ignore", "pipe", "inherit"] });
-
+// What the native game makes of a data folder: its status after the boot's
+// frame, which places no soldiers yet, and the game's first.
+function nativeStatus(dataDir) {
+  const file = join(dataDir, "status.json");
+  runNative(["--headless", "--frames", "2", "--status-file", file, "--data-dir", dataDir]);
+  return JSON.parse(readFileSync(file, "utf8"));
+}
+const progressOf = (s) => ({ levelIndex: s.levelIndex, coins: s.coins, cells: s.cells.map((c) => c.soldier) });
 
 const status = (page) => page.evaluate(() => window.harrowmere.status());
 async function until(page, what, predicate, timeout = 60000) {
@@ -203,6 +212,49 @@ test("a soldier is bought and merged with touch drags, and a reload keeps it", a
   assert.equal(s.levelIndex, 1);
   assert.deepEqual(s.cells.map((c) => c.soldier), cells);
   await page.close();
+});
+
+test("saves copied between the page and a desktop data folder load on the other side", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "harrowmere-saves-"));
+  try {
+    // From the page, after the purchase and merge above, as a closed tab leaves them.
+    let page = await open();
+    await running(page);
+    await page.evaluate(() => Module._harrowmere_visibility(1));
+    const inPage = progressOf(await status(page));
+    const files = await page.evaluate((names) => names.map((n) => Array.from(FS.readFile("/data/save/" + n))), saveFiles);
+    await page.close();
+    assert.ok(inPage.cells.includes("Soldier_2"), `the merged soldier: ${inPage.cells}`);
+    mkdirSync(join(dir, "page", "save"), { recursive: true });
+    saveFiles.forEach((n, i) => writeFileSync(join(dir, "page", "save", n), Buffer.from(files[i])));
+    assert.deepEqual(progressOf(nativeStatus(join(dir, "page"))), inPage);
+
+    // From the desktop: a bot's three levels, into a new browser profile's storage.
+    const desktop = join(dir, "desktop");
+    runNative(["--headless", "--autoplay", "--levels", "3", "--data-dir", desktop]);
+    const onDesktop = progressOf(nativeStatus(desktop));
+    assert.ok(onDesktop.levelIndex >= 2 && onDesktop.cells.some((c) => c), JSON.stringify(onDesktop));
+    const context = await browser.createBrowserContext();
+    try {
+      page = await open(context);
+      await running(page);
+      // The game stops first, so that nothing it writes lands over the copied files.
+      await page.evaluate((files) => new Promise((done, fail) => {
+        Module.pauseMainLoop();
+        Module._harrowmere_visibility = null;
+        for (const [name, bytes] of Object.entries(files)) FS.writeFile("/data/save/" + name, new Uint8Array(bytes));
+        FS.syncfs(false, (err) => (err ? fail(err) : done()));
+      }), Object.fromEntries(saveFiles.map((n) => [n, Array.from(readFileSync(join(desktop, "save", n)))])));
+      await page.close();
+      page = await open(context);
+      assert.deepEqual(progressOf(await running(page)), onDesktop);
+      await page.close();
+    } finally {
+      await context.close();
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 test("a session recorded in the page replays natively to the same end", async () => {
