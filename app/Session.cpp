@@ -192,11 +192,15 @@ SessionRecording::SessionRecording(const AppOptions& options) : path_(options.re
     recorder_.emplace(SessionArgs(options), SnapshotSaves());
 }
 
-bool SessionRecording::Finish(std::string& error) {
+std::vector<std::uint8_t> SessionRecording::End() {
     Replay replay = recorder_->Finish();
     recorder_.reset();
     replay.end = engine::replay::End{BuildId(), FinalLine(), SavesDigestNow()};
-    if (engine::IoStatus written = engine::OutputFile(path_).Replace(engine::replay::Encode(replay)); !written) {
+    return engine::replay::Encode(replay);
+}
+
+bool SessionRecording::Finish(std::string& error) {
+    if (engine::IoStatus written = engine::OutputFile(path_).Replace(End()); !written) {
         error = "cannot write the recording '" + path_ + "': " + written.error().message;
         return false;
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/platform/ReplayTape.h"
@@ -36,12 +37,14 @@ void PrintFinalLine(const std::string& line);
 // build type and the compiler. A replay names it where it ends elsewhere.
 std::string BuildId();
 
-// --record, for the life of the object.
+// --record (or the page's ?record), for the life of the object.
 class SessionRecording {
 public:
     // After the data folder is claimed, before the start-up.
     explicit SessionRecording(const AppOptions& options);
-    // After the session's world has quit: writes the file; false, with `error`, when it cannot.
+    // After the session's world has quit: the recording's bytes, its end included.
+    std::vector<std::uint8_t> End();
+    // End(), written to --record's file; false, with `error`, when it cannot.
     bool Finish(std::string& error);
 
 private:

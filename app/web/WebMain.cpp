@@ -7,13 +7,17 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
+#include "app/Session.h"
 #include "app/Startup.h"
 #include "app/StatusFile.h"
 #include "engine/audio/AudioOutput.h"
@@ -55,6 +59,14 @@ EM_JS(void, harrowmere_first_frame, (), {
 // Module.harrowmereAutoplay = N before the game starts: the bot plays N runs
 // in the page, as --autoplay does on the desktop (for the page's figures).
 EM_JS(int, harrowmere_autoplay_runs, (), { return Module.harrowmereAutoplay | 0; });
+// Module.harrowmereRecord before the game starts (?record): the session is
+// recorded as --record records it, from the saves it starts on.
+EM_JS(int, harrowmere_record_requested, (), { return Module.harrowmereRecord ? 1 : 0; });
+// The ended recording's bytes and final line, for window.harrowmere.endRecording.
+EM_JS(void, harrowmere_publish_recording, (const std::uint8_t* bytes, size_t size, const char* finalLine), {
+    Module.harrowmereRecording = HEAPU8.slice(bytes, bytes + size);
+    Module.harrowmereFinalLine = UTF8ToString(finalLine);
+});
 // The canvas's size in CSS pixels, which the window is opened at.
 EM_JS(int, harrowmere_css_width, (), { return Module.canvas.clientWidth || window.innerWidth; });
 EM_JS(int, harrowmere_css_height, (), { return Module.canvas.clientHeight || window.innerHeight; });
@@ -97,6 +109,8 @@ struct Game {
     long long frames = 0;
     int pendingBack = 0;  // frames the back gesture's Escape stays down
     std::unique_ptr<app::Autoplay> bot;
+    std::optional<app::SessionRecording> recording;
+    bool ended = false;  // the world has quit: the page's session is over
 };
 
 Game* game = nullptr;
@@ -169,7 +183,7 @@ void harrowmere_keep_sdl_helpers();  // app/web/library.js
 // focus loss and minimising, which pause a run and flush the saves; then
 // the saves go to IndexedDB at once, since a hidden page may never run again.
 EMSCRIPTEN_KEEPALIVE void harrowmere_visibility(int hidden) {
-    if (!game) return;
+    if (!game || game->ended) return;
     game->world.SendApplicationFocus(hidden == 0);
     game->world.SendApplicationPause(hidden != 0);
     if (hidden) {
@@ -180,9 +194,26 @@ EMSCRIPTEN_KEEPALIVE void harrowmere_visibility(int hidden) {
 
 // The browser's back gesture: Escape, which opens or closes the pause menu.
 EMSCRIPTEN_KEEPALIVE void harrowmere_back() {
-    if (!game || game->pendingBack > 0) return;
+    if (!game || game->ended || game->pendingBack > 0) return;
     engine::Input::FeedKey(engine::Key::Escape, true);
     game->pendingBack = 2;
+}
+
+// Ends the session being recorded as closing the desktop's window ends one
+// (the world quits, and its last clock readings and saves are in the
+// recording), and hands the page its bytes; false without a recording.
+EMSCRIPTEN_KEEPALIVE int harrowmere_end_recording() {
+    if (!game || game->ended || !game->recording) return 0;
+    emscripten_cancel_main_loop();
+    game->world.Quit();
+    game->ended = true;
+    const std::string line = app::StatusJson();
+    app::PrintFinalLine(line);
+    const std::vector<std::uint8_t> bytes = game->recording->End();
+    game->recording.reset();
+    harrowmere_publish_recording(bytes.data(), bytes.size(), line.c_str());
+    engine::web::SyncNow();
+    return 1;
 }
 
 }  // extern "C"
@@ -203,6 +234,7 @@ int main() {
     game = new Game();  // lives as long as the page
     if (!Open(*game, options)) return 1;
     game->world.GetSystem<engine::RenderSystem>();
+    if (harrowmere_record_requested()) game->recording.emplace(options);
     std::string error;
     if (!app::RunStartup(game->world, options, error)) {
         std::fprintf(stderr, "harrowmere: %s\n", error.c_str());

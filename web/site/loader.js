@@ -9,12 +9,22 @@
   const text = (key) => (strings[lang] && strings[lang][key]) || (strings.en && strings.en[key]) || key;
 
   const page = (window.harrowmere = {
-    state: "loading",        // loading, gate, running, no-webgl2, elsewhere, failed
+    state: "loading",        // loading, gate, running, ended, no-webgl2, elsewhere, failed
     storage: "pending",      // pending, indexeddb, refused
     syncs: 0,                // completed syncs to IndexedDB
     firstFrameMs: null,      // navigation to the first interactive frame
     status: () => (Module.harrowmereStatusJson ? JSON.parse(Module.harrowmereStatusJson) : null),
     frames: () => Module.harrowmereFrames || [],  // [ms since the previous frame, ms of work, scene scale] each
+    // With ?record: ends the session (as closing the desktop's window does)
+    // and returns its --record bytes, which the desktop's --replay plays;
+    // finalLine is then the line a replay must end on. Null without ?record.
+    endRecording: () => {
+      if (!Module._harrowmere_end_recording || !Module._harrowmere_end_recording()) return null;
+      page.state = "ended";
+      page.finalLine = Module.harrowmereFinalLine;
+      return Module.harrowmereRecording;
+    },
+    finalLine: null,
     log: [],
   });
 
@@ -205,6 +215,8 @@
       harrowmereStorage: store,
       // ?autoplay=N: the bot plays N runs, as harrowmere --autoplay does.
       harrowmereAutoplay: Math.max(0, Math.min(1000, Number(new URLSearchParams(location.search).get("autoplay")) || 0)),
+      // ?record: the session is recorded from its start, as harrowmere --record records it.
+      harrowmereRecord: new URLSearchParams(location.search).has("record"),
       preRun: [store.mount],
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),

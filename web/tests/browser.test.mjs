@@ -1,16 +1,19 @@
 // The browser game in headless Chromium (the system's, through
 // puppeteer-core; no browser is downloaded), at phone size with touch: the
 // first level played to a win with the finger alone, a buy and a merge by
-// touch drags, progress kept over a reload, the language switched in the
+// touch drags, progress kept over a reload, saves carried between the page
+// and a native data folder both ways, a session recorded in the page that
+// the native build replays to its end, the language switched in the
 // pause menu, the back gesture and a hidden page pausing, a tab killed in a
 // save loop leaving whole saves, a second tab turned away, and the page
 // without WebGL 2. Screenshots of the start, run, fight and win screens go
 // to HARROWMERE_SHOTS (default build/web/shots).
-//   HARROWMERE_SITE=build/web/site node --test web/tests/browser.test.mjs
+//   HARROWMERE_SITE=build/web/site HARROWMERE_NATIVE=build/sanitize/app/harrowmere node --test web/tests/browser.test.mjs
 import { test, before, after, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import puppeteer from "puppeteer-core";
@@ -19,6 +22,8 @@ const root = resolve(import.meta.dirname, "../..");
 const site = resolve(root, process.env.HARROWMERE_SITE || "build/web/site");
 const shots = resolve(root, process.env.HARROWMERE_SHOTS || "build/web/shots");
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const native = resolve(root, process.env.HARROWMERE_NATIVE || "build/sanitize/app/harrowmere");
+const saveFiles = ["progress.dat", "inventory.dat", "settings.dat"];
 const viewport = { width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
   ".webmanifest": "application/manifest+json", ".png": "image/png", ".data": "application/octet-stream" };
@@ -61,14 +66,24 @@ async function launch() {
 // Every page a test opens is closed after it, passed or failed: an open
 // page holds the tab lock the next test's page needs.
 const opened = [];
-async function open(b = browser) {
+async function open(b = browser, query = "") {
   const page = await b.newPage();
   opened.push(page);
   await page.setViewport(viewport);
   page.on("pageerror", (e) => console.log("page error:", e.message));
-  await page.goto(origin, { waitUntil: "load" });
+  await page.goto(origin + query, { waitUntil: "load" });
   return page;
 }
+const runNative = (args) =>
+  execFileSync(native, args, { encoding: "utf8", maxBuffer: 1 << 28, stdio: ["ignore", "pipe", "inherit"] });
+// What the native game makes of a data folder: its status after the boot's
+// frame, which places no soldiers yet, and the game's first.
+function nativeStatus(dataDir) {
+  const file = join(dataDir, "status.json");
+  runNative(["--headless", "--frames", "2", "--status-file", file, "--data-dir", dataDir]);
+  return JSON.parse(readFileSync(file, "utf8"));
+}
+const progressOf = (s) => ({ levelIndex: s.levelIndex, coins: s.coins, cells: s.cells.map((c) => c.soldier) });
 
 const status = (page) => page.evaluate(() => window.harrowmere.status());
 async function until(page, what, predicate, timeout = 60000) {
@@ -126,13 +141,9 @@ after(async () => {
   rmSync(profile, { recursive: true, force: true });
 });
 
-test("level 0 is won with touches alone", async () => {
-  const page = await open();
-  let s = await running(page);
-  assert.equal(s.gameState, "Pre");
-  assert.equal(s.levelIndex, 0);
-  assert.equal(await page.evaluate(() => window.harrowmere.storage), "indexeddb");
-  await shot(page, "start");
+// Level 0 from its start screen to a win, with the finger alone; `shoot`
+// takes screenshots on the way.
+async function winLevel0(page, shoot = async () => {}) {
   // On the first level a press anywhere starts the run; a finger held down
   // fires, and the squad follows it sideways.
   // The start screen takes a press only a moment after it shows: press
@@ -149,20 +160,30 @@ test("level 0 is won with touches alone", async () => {
     }
   }
   await new Promise((r) => setTimeout(r, 2500));
-  await shot(page, "run");
-  s = await until(page, "the fight or the end", (s) => s.fightStage || s.gameState !== "Game", 180000);
+  await shoot("run");
+  let s = await until(page, "the fight or the end", (s) => s.fightStage || s.gameState !== "Game", 180000);
   if (s.fightStage) {
     await new Promise((r) => setTimeout(r, 700));
-    await shot(page, "fight");
+    await shoot("fight");
   }
   s = await until(page, "the end of the run", (s) => s.gameState !== "Game", 180000);
   await page.touchscreen.touchEnd();
   assert.equal(s.gameState, "Won");
   await until(page, "the win screen", (s) => s.controls.NextButton && s.controls.NextButton.pressable);
   await new Promise((r) => setTimeout(r, 500));
-  await shot(page, "win");
+  await shoot("win");
   await tapControl(page, "NextButton");
-  s = await until(page, "level 2's start", (s) => s.gameState === "Pre" && s.levelIndex === 1);
+  return until(page, "level 2's start", (s) => s.gameState === "Pre" && s.levelIndex === 1);
+}
+
+test("level 0 is won with touches alone", async () => {
+  const page = await open();
+  let s = await running(page);
+  assert.equal(s.gameState, "Pre");
+  assert.equal(s.levelIndex, 0);
+  assert.equal(await page.evaluate(() => window.harrowmere.storage), "indexeddb");
+  await shot(page, "start");
+  s = await winLevel0(page, (name) => shot(page, name));
   assert.ok(s.coins >= 200, `a won run pays 200 coins (${s.coins})`);
   await page.close();
 });
@@ -191,6 +212,71 @@ test("a soldier is bought and merged with touch drags, and a reload keeps it", a
   assert.equal(s.levelIndex, 1);
   assert.deepEqual(s.cells.map((c) => c.soldier), cells);
   await page.close();
+});
+
+test("saves copied between the page and a desktop data folder load on the other side", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "harrowmere-saves-"));
+  try {
+    // From the page, after the purchase and merge above, as a closed tab leaves them.
+    let page = await open();
+    await running(page);
+    await page.evaluate(() => Module._harrowmere_visibility(1));
+    const inPage = progressOf(await status(page));
+    const files = await page.evaluate((names) => names.map((n) => Array.from(FS.readFile("/data/save/" + n))), saveFiles);
+    await page.close();
+    assert.ok(inPage.cells.includes("Soldier_2"), `the merged soldier: ${inPage.cells}`);
+    mkdirSync(join(dir, "page", "save"), { recursive: true });
+    saveFiles.forEach((n, i) => writeFileSync(join(dir, "page", "save", n), Buffer.from(files[i])));
+    assert.deepEqual(progressOf(nativeStatus(join(dir, "page"))), inPage);
+
+    // From the desktop: a bot's three levels, into a new browser profile's storage.
+    const desktop = join(dir, "desktop");
+    runNative(["--headless", "--autoplay", "--levels", "3", "--data-dir", desktop]);
+    const onDesktop = progressOf(nativeStatus(desktop));
+    assert.ok(onDesktop.levelIndex >= 2 && onDesktop.cells.some((c) => c), JSON.stringify(onDesktop));
+    const context = await browser.createBrowserContext();
+    try {
+      page = await open(context);
+      await running(page);
+      // The game stops first, so that nothing it writes lands over the copied files.
+      await page.evaluate((files) => new Promise((done, fail) => {
+        Module.pauseMainLoop();
+        Module._harrowmere_visibility = null;
+        for (const [name, bytes] of Object.entries(files)) FS.writeFile("/data/save/" + name, new Uint8Array(bytes));
+        FS.syncfs(false, (err) => (err ? fail(err) : done()));
+      }), Object.fromEntries(saveFiles.map((n) => [n, Array.from(readFileSync(join(desktop, "save", n)))])));
+      await page.close();
+      page = await open(context);
+      assert.deepEqual(progressOf(await running(page)), onDesktop);
+      await page.close();
+    } finally {
+      await context.close();
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("a session recorded in the page replays natively to the same end", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "harrowmere-record-"));
+  // A new profile: the recording starts from a new game's saves.
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await open(context, "?record");
+    await running(page);
+    await winLevel0(page);
+    const bytes = await page.evaluate(() => Array.from(window.harrowmere.endRecording()));
+    const finalLine = await page.evaluate(() => window.harrowmere.finalLine);
+    assert.match(finalLine, /"levelIndex":1,/);
+    const recording = join(dir, "page.hmr");
+    writeFileSync(recording, Buffer.from(bytes));
+    // Exits non-zero where the replay leaves the recording or ends elsewhere.
+    const out = runNative(["--replay", recording]);
+    assert.equal(out.trim().split("\n").pop(), finalLine);
+  } finally {
+    await context.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 test("the pause menu switches the language; back and a hidden page pause", async () => {
