@@ -29,18 +29,11 @@ import time
 exe, make_save, inspect_py, out_dir = sys.argv[1:5]
 W, H = 540, 960
 
-if not os.environ.get("HM_E2E_DISPLAY"):
-    xvfb, xdotool = shutil.which("xvfb-run"), shutil.which("xdotool")
-    if not xvfb or not xdotool:
-        print("SKIP: needs xvfb-run (package xvfb) and xdotool (package xdotool)")
-        sys.exit(77)
-    env = dict(os.environ, HM_E2E_DISPLAY="1")
-    sys.exit(subprocess.run([xvfb, "-a", "-s", f"-screen 0 {W}x{H}x24", sys.executable, *sys.argv],
-                            env=env).returncode)
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(inspect_py)))
 import nrbf_inspect  # noqa: E402
-from game_window import GameWindow  # noqa: E402
+from game_window import GameWindow, rerun_under_xvfb  # noqa: E402
+
+rerun_under_xvfb("HM_E2E_DISPLAY", (W, H))
 
 failures = []
 
@@ -58,8 +51,7 @@ class Game(GameWindow):
         # state until the process ends (some are unloaded by then, so no
         # suppression can name them); leaks are checked by the headless tests.
         env = dict(os.environ)
-        if "ASAN_OPTIONS" in env:
-            env["ASAN_OPTIONS"] += ":detect_leaks=0"
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
         super().__init__(exe, data, status, (W, H), output=self.log, env=env)
 
     def drag(self, start, end, steps=10):

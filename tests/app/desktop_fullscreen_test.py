@@ -12,7 +12,6 @@ Exits 77 (skipped) without xvfb-run or xdotool.
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,14 +20,10 @@ import time
 exe = sys.argv[1]
 W, H, SW, SH = 540, 960, 1080, 1920
 
-if not os.environ.get("HM_FS_DISPLAY"):
-    xvfb, xdotool = shutil.which("xvfb-run"), shutil.which("xdotool")
-    if not xvfb or not xdotool:
-        print("SKIP: needs xvfb-run (package xvfb) and xdotool (package xdotool)")
-        sys.exit(77)
-    env = dict(os.environ, HM_FS_DISPLAY="1")
-    sys.exit(subprocess.run([xvfb, "-a", "-s", f"-screen 0 {SW}x{SH}x24", sys.executable, *sys.argv],
-                            env=env).returncode)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from game_window import rerun_under_xvfb  # noqa: E402
+
+rerun_under_xvfb("HM_FS_DISPLAY", (SW, SH))
 
 failures = []
 

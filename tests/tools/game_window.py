@@ -3,16 +3,34 @@ through its --status-file: shared by the end-to-end test and the tools that
 take pictures of the screens. Starts the executable with the given data
 folder and window size; the caller runs it under an X server."""
 import json
+import os
+import shutil
 import subprocess
+import sys
 import time
 
 
+def rerun_under_xvfb(marker, size):
+    """Runs this script again inside a fresh X server of the given size and
+    exits with its code; returns at once when already inside one. Exits 77
+    (ctest's skip) where the X tools are missing."""
+    if os.environ.get(marker):
+        return
+    xvfb, xdotool = shutil.which("xvfb-run"), shutil.which("xdotool")
+    if not xvfb or not xdotool:
+        print("SKIP: needs xvfb-run (package xvfb) and xdotool (package xdotool)")
+        sys.exit(77)
+    env = dict(os.environ, **{marker: "1"})
+    sys.exit(subprocess.run([xvfb, "-a", "-s", f"-screen 0 {size[0]}x{size[1]}x24", sys.executable, *sys.argv],
+                            env=env).returncode)
+
+
 class GameWindow:
-    def __init__(self, exe, data, status, size, output=subprocess.DEVNULL, env=None):
+    def __init__(self, exe, data, status, size, output=subprocess.DEVNULL, env=None, args=()):
         self.status_path = status
         w, h = size
         self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", status, "--width", str(w),
-                                      "--height", str(h)], stdout=output, stderr=subprocess.STDOUT, env=env)
+                                      "--height", str(h), *args], stdout=output, stderr=subprocess.STDOUT, env=env)
         self.window = None
 
     def status(self):
@@ -23,7 +41,8 @@ class GameWindow:
             return {}
 
     # Generous: a sanitizer build under Mesa's software renderer draws a few frames a second.
-    def wait(self, what, pred, timeout=180.0):
+    # poll: how soon after the state changes the caller hears of it (pictures timed from an event want it short).
+    def wait(self, what, pred, timeout=180.0, poll=0.05):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.proc.poll() is not None:
@@ -31,7 +50,7 @@ class GameWindow:
             s = self.status()
             if s and pred(s):
                 return s
-            time.sleep(0.05)
+            time.sleep(poll)
         raise RuntimeError(f"timed out waiting for {what}; last status: {json.dumps(self.status())[:1500]}")
 
     def xdo(self, *args):

@@ -7,13 +7,15 @@ they land within a frame or two of the time named.
 usage: look_shots.py HARROWMERE MAKE_SAVE OUT_DIR [WIDTH HEIGHT] [SCENE...]
 scenes: win, defeat, first, boss, tutorial
 """
-import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "tools"))
+from game_window import GameWindow  # noqa: E402
 
 exe, make_save, out_dir = sys.argv[1:4]
 W, H = (int(sys.argv[4]), int(sys.argv[5])) if len(sys.argv) > 5 else (540, 960)
@@ -25,43 +27,20 @@ if not os.environ.get("HM_SHOTS_DISPLAY"):
                             env=env).returncode)
 
 
-class Game:
+class Game(GameWindow):
     def __init__(self, data, *args):
         self.data = data
         os.makedirs(data, exist_ok=True)
-        self.status_path = os.path.join(data, "status.json")
         self.log = open(os.path.join(data, "game.log"), "w")
-        self.proc = subprocess.Popen([exe, "--data-dir", data, "--status-file", self.status_path, "--width", str(W),
-                                      "--height", str(H), *args], stdout=self.log, stderr=subprocess.STDOUT)
+        super().__init__(exe, data, os.path.join(data, "status.json"), (W, H), output=self.log, args=args)
         self.shots = 0
-        self.window = None
-
-    def status(self):
-        try:
-            with open(self.status_path) as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return {}
 
     def wait(self, what, pred, timeout=240.0):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if self.proc.poll() is not None:
-                raise RuntimeError(f"the game exited waiting for {what}")
-            s = self.status()
-            if s and pred(s):
-                return s
-            time.sleep(0.01)
-        raise RuntimeError(f"timed out waiting for {what}: {json.dumps(self.status())[:800]}")
-
-    def xdo(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], check=True, timeout=30)
+        return super().wait(what, pred, timeout, poll=0.01)
 
     def start(self):
         s = self.wait("the game scene", lambda s: s.get("scene") == "Game" and s.get("gameState") == "Pre")
-        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Harrowmere$"],
-                             capture_output=True, text=True, timeout=60)
-        self.window = out.stdout.split()[0]
+        self.find_window()
         time.sleep(1.5)
         return s
 
