@@ -89,19 +89,6 @@ IoResult<int> OpenRegular(const std::string& path, int flags, std::string_view w
     return fd.Release();
 }
 
-IoStatus WriteFully(int fd, const std::uint8_t* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;  // a signal, not a failure
-            return Errno("write failed");
-        }
-        done += static_cast<size_t>(n);
-    }
-    return {};
-}
-
 // A new file beside `path` that no other writer uses: the process id and a
 // counter make the name, O_EXCL makes sure it did not exist.
 struct Temporary {
@@ -179,7 +166,7 @@ IoStatus WriteAtomic(const std::string& given, const Bytes& bytes) {
         ::unlink(tmp->path.c_str());
         return error;
     };
-    if (const IoStatus w = WriteFully(fd.get(), bytes.data(), bytes.size()); !w) return fail(w.error());
+    if (const IoStatus w = WriteFully(fd.get(), bytes); !w) return fail(w.error());
     if (::fsync(fd.get()) != 0) return fail(Errno("flush failed"));
     if (const IoStatus c = fd.Close(); !c) return fail(c.error());
     if (::rename(tmp->path.c_str(), path.c_str()) != 0) return fail(Errno("rename failed"));
@@ -193,7 +180,7 @@ IoStatus Append(const std::string& path, std::string_view bytes) {
     const IoResult<int> opened = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND, "cannot open it");
     if (!opened) return opened.error();
     Fd fd(*opened);
-    if (const IoStatus w = WriteFully(fd.get(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); !w)
+    if (const IoStatus w = WriteFully(fd.get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}); !w)
         return w;
     return fd.Close();
 }
@@ -265,6 +252,19 @@ IoStatus Remove(const std::string& path) {
 
 IoStatus Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return Errno("cannot rename it");
+    return {};
+}
+
+IoStatus WriteFully(int fd, std::span<const std::uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;  // a signal, not a failure
+            return Errno("write failed");
+        }
+        done += static_cast<size_t>(n);
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 // disk, and a read opens nothing but a regular file (a named pipe or a
 // device in place of a file is refused at once instead of blocking the game).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ IoStatus WriteAtomic(const std::string& path, const Bytes& bytes);
 // Where WriteAtomic writes for `path`: itself, or the regular file a link at
 // `path` leads to. NotRegular for anything else.
 IoResult<std::string> WriteTarget(const std::string& path);
+// Writes all of `bytes` to an open descriptor, going on after a signal.
+IoStatus WriteFully(int fd, std::span<const std::uint8_t> bytes);
 // Appends all of `bytes` to a regular file, creating it if it is absent.
 IoStatus Append(const std::string& path, std::string_view bytes);
 // The whole of a regular file. NotFound when it is absent, NotRegular when it

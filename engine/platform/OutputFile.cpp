@@ -33,18 +33,6 @@ IoResult<int> OpenForWriting(const std::string& path) {
     return fd;
 }
 
-IoStatus WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return IoError::FromErrno(errno, "write failed");
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return {};
-}
-
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -96,13 +84,13 @@ IoStatus OutputFile::OpenStream() {
 IoStatus OutputFile::Replace(const Files::Bytes& bytes) {
     if (IoStatus opened = OpenStream(); !opened) return opened;
     if (!isStream_) return Files::WriteAtomic(path_, bytes);
-    return WriteAll(stream_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return Files::WriteFully(stream_, bytes);
 }
 
 IoStatus OutputFile::Append(std::string_view bytes) {
     if (IoStatus opened = OpenStream(); !opened) return opened;
     if (!isStream_) return Files::Append(path_, bytes);
-    return WriteAll(stream_, bytes);
+    return Files::WriteFully(stream_, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace engine
