@@ -28,11 +28,11 @@ if not os.environ.get("HM_SHOTS_DISPLAY"):
 
 
 class Game(GameWindow):
-    def __init__(self, data, *args):
+    def __init__(self, data):
         self.data = data
         os.makedirs(data, exist_ok=True)
         self.log = open(os.path.join(data, "game.log"), "w")
-        super().__init__(exe, data, os.path.join(data, "status.json"), (W, H), output=self.log, args=args)
+        super().__init__(exe, data, os.path.join(data, "status.json"), (W, H), output=self.log)
         self.shots = 0
 
     def wait(self, what, pred, timeout=240.0):
@@ -46,6 +46,10 @@ class Game(GameWindow):
 
     def key(self, name, action="key"):
         self.xdo(action, "--window", self.window, name)
+
+    def play(self):
+        self.key("Return")
+        self.wait("the run", lambda s: s["gameState"] == "Game")
 
     def shot(self, name):
         self.key("F12")
@@ -62,19 +66,22 @@ class Game(GameWindow):
         self.proc.wait()
 
 
-def save(data, *args):
-    subprocess.run([make_save, data, *args], check=True, stdout=subprocess.DEVNULL)
+def opened(root, name, *save_args):
+    """The game at its start screen, on a folder of its own: from make_save's
+    saves for `save_args`, or a new game without them."""
+    data = os.path.join(root, name)
+    if save_args:
+        subprocess.run([make_save, data, *save_args], check=True, stdout=subprocess.DEVNULL)
+    g = Game(data)
+    g.start()
+    return g
 
 
 def win(root):
     # A grade 6 alone in the grid's right column, steered right all the way; the
     # arena falls to it and the run is won by the game's own rule.
-    data = os.path.join(root, "win")
-    save(data, "--level", "2", "--cell", "2=6")
-    g = Game(data)
-    g.start()
-    g.key("Return")
-    g.wait("the run", lambda s: s["gameState"] == "Game")
+    g = opened(root, "win", "--level", "2", "--cell", "2=6")
+    g.play()
     g.key("Right", "keydown")
     g.wait("the fight stage", lambda s: s["fightStage"], 120)
     g.key("Right", "keyup")
@@ -89,12 +96,8 @@ def win(root):
 
 def defeat(root):
     # A recruit on the left, not firing: a wall or the arena ends it.
-    data = os.path.join(root, "defeat")
-    save(data, "--level", "3", "--cell", "1=1")
-    g = Game(data)
-    g.start()
-    g.key("Return")
-    g.wait("the run", lambda s: s["gameState"] == "Game")
+    g = opened(root, "defeat", "--level", "3", "--cell", "1=1")
+    g.play()
     g.wait("the loss", lambda s: s["gameState"] == "Lost", 120)
     g.shot("defeat-0.0s")
     time.sleep(0.35)
@@ -103,21 +106,15 @@ def defeat(root):
 
 
 def first(root):
-    data = os.path.join(root, "first")
-    g = Game(data)
-    g.start()
+    g = opened(root, "first")
     g.shot("first-level")
     g.quit()
 
 
 def boss(root):
-    data = os.path.join(root, "boss")
-    save(data, "--level", "4", "--cell", "0=7", "--cell", "3=7", "--cell", "6=7")
-    g = Game(data)
-    g.start()
+    g = opened(root, "boss", "--level", "4", "--cell", "0=7", "--cell", "3=7", "--cell", "6=7")
     g.shot("boss-start")
-    g.key("Return")
-    g.wait("the run", lambda s: s["gameState"] == "Game")
+    g.play()
     g.key("space", "keydown")
     g.wait("the fight stage", lambda s: s["fightStage"], 120)
     time.sleep(0.8)
@@ -127,10 +124,7 @@ def boss(root):
 
 
 def tutorial(root):
-    data = os.path.join(root, "tutorial")
-    save(data, "--level", "1", "--coins", "300")
-    g = Game(data)
-    g.start()
+    g = opened(root, "tutorial", "--level", "1", "--coins", "300")
     g.shot("tutorial")
     g.quit()
 
