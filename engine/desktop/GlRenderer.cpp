@@ -6,7 +6,7 @@
 //   render/RenderPasses.h    the passes in frame order; their files:
 //     CollectPass.cpp          1 collect draws
 //     CompositePass.cpp        2 clear the scene buffer, 9 composite
-//     MeshPasses.cpp           4 opaque, 5 instanced, 7 transparent
+//     MeshPasses.cpp           4 opaque, 5 opaque in copies, 7 transparent
 //     SpritePasses.cpp         6 sprites (shadow blobs), 8 text and particles
 //     InterfacePass.cpp        10 interface
 //   render/GpuCache.h        GPU copies of meshes and textures
@@ -90,7 +90,7 @@ void GlRenderer::Render(World& world) {
         device.WriteWorldBlock(frame.world);
         // 4. opaque textured meshes, one draw each
         DrawOpaque(device, frame);
-        // 5. opaque untextured meshes, one instanced draw per mesh
+        // 5. opaque untextured meshes, many copies of one mesh a draw
         DrawInstanced(device, frame);
         // 6. sprites: shadow blobs over the ground, under all that blends
         DrawSprites(world, device, frame);

@@ -31,6 +31,7 @@ namespace engine::desktop {
 struct RenderStats {
     int drawCalls = 0;
     int meshes = 0;
+    int culled = 0;  // mesh renderers outside the view or past the fog
     int particles = 0;
     int glyphs = 0;
     int uiVertices = 0;

@@ -71,6 +71,9 @@ async function open(b = browser, query = "") {
   opened.push(page);
   await page.setViewport(viewport);
   page.on("pageerror", (e) => console.log("page error:", e.message));
+  // The browser reports a GL call it refused on the console, and draws on.
+  page.glErrors = [];
+  page.on("console", (m) => { if (/GL_INVALID|WebGL: /.test(m.text())) page.glErrors.push(m.text()); });
   await page.goto(origin + query, { waitUntil: "load" });
   return page;
 }
@@ -185,6 +188,7 @@ test("level 0 is won with touches alone", async () => {
   await shot(page, "start");
   s = await winLevel0(page, (name) => shot(page, name));
   assert.ok(s.coins >= 200, `a won run pays 200 coins (${s.coins})`);
+  assert.deepEqual(page.glErrors.slice(0, 3), [], "WebGL took every call of the run and the fight");
   await page.close();
 });
 

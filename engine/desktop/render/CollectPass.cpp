@@ -1,5 +1,5 @@
 // The collect pass: what the scene passes draw, read from the world before
-// any GL call.
+// any GL call. Mesh renderers the camera cannot show are left out here.
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -8,6 +8,7 @@
 #include "engine/desktop/render/RenderFrame.h"
 #include "engine/desktop/render/RenderPasses.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::desktop {
@@ -38,11 +39,24 @@ void CollectLightAndFog(WorldBlock& s) {
     s.fogRange = {RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()};
 }
 
+// The shaders fog by each vertex's distance from the camera, and past the
+// fog's end a surface is exactly the fog's colour: hidden, where that is the
+// camera's background too.
+float VisibleDistance(const RenderFrame& f) {
+    const bool fogHidesAll = RenderSettings::fog() && f.background.r == f.world.fogColor.r &&
+                             f.background.g == f.world.fogColor.g && f.background.b == f.world.fogColor.b;
+    return fogHidesAll ? std::max(f.world.fogRange.y, f.world.fogRange.x) : 0.0f;
+}
+
 // Opaque by mesh (fewest rebinds) then near to far; transparent far to near.
 void CollectMeshes(const World& world, RenderFrame& f) {
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
         if (!r->isActiveAndEnabled() || !r->visible() || !r->mesh()) continue;
         const Matrix4 model = r->transform().localToWorldMatrix();
+        if (!f.view.MayShow(r->mesh()->boundsMin(), r->mesh()->boundsMax(), model)) {
+            ++f.stats.culled;
+            continue;
+        }
         const float dist = glm::dot(Vector3(model[3]) - f.world.cameraPosition, f.cameraForward);
         const MeshDraw draw{r, r->mesh().get(), model, dist};
         (r->drawnMaterial().transparent() ? f.transparent : f.opaque).push_back(draw);
@@ -63,7 +77,10 @@ InstanceData Instance(const MeshDraw& item, const Material& m) {
     std::copy_n(color, 4, inst.color);
     std::copy_n(emission, 4, inst.emission);
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    std::copy_n(glm::value_ptr(normalMat), 9, inst.normal);
+    for (int col = 0; col < 3; ++col) {
+        std::copy_n(glm::value_ptr(normalMat[col]), 3, inst.normal + 4 * col);
+        inst.normal[4 * col + 3] = 0.0f;
+    }
     return inst;
 }
 
@@ -88,6 +105,7 @@ void CollectDraws(const World& world, RenderFrame& frame) {
     if (!cam) return;
     CollectCamera(*cam, frame);
     CollectLightAndFog(frame.world);
+    frame.view = ViewVolume(frame.world.viewProj, frame.world.cameraPosition, VisibleDistance(frame));
     CollectMeshes(world, frame);
     SplitOpaque(frame);
 }

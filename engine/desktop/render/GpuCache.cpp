@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -11,6 +12,7 @@ namespace engine::desktop {
 
 GpuCache::~GpuCache() {
     for (auto& [key, m] : meshes_) Delete(m);
+    for (auto& [key, m] : repeated_) Delete(m);
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
@@ -20,10 +22,10 @@ void GpuCache::Delete(const GpuMesh& m) {
     glDeleteBuffers(1, &m.ibo);
 }
 
-const GpuMesh* GpuCache::Upload(const std::shared_ptr<const Mesh>& m) {
-    if (!m || m->indices().empty()) return nullptr;
-    GpuMesh& g = meshes_[m.get()];
-    if (g.vao && g.version == m->version() && !g.source.expired() && g.source.lock() == m) return &g;
+bool GpuCache::Current(std::unordered_map<const Mesh*, GpuMesh>& map, const std::shared_ptr<const Mesh>& m, GpuMesh*& entry) {
+    GpuMesh& g = map[m.get()];
+    entry = &g;
+    if (g.vao && g.version == m->version() && !g.source.expired() && g.source.lock() == m) return true;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -31,22 +33,68 @@ const GpuMesh* GpuCache::Upload(const std::shared_ptr<const Mesh>& m) {
     }
     g.source = m;
     g.version = m->version();
+    return false;
+}
+
+namespace {
+
+struct Attribute {
+    GLuint location;
+    GLint floats;
+    size_t offset;
+};
+
+// Fills the entry's buffers and points its vertex array's attributes at them.
+template <class Vertex>
+void Fill(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
+          std::initializer_list<Attribute> attributes, size_t indicesPerDraw) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices().size() * sizeof(MeshVertex)), m->vertices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices().size() * sizeof(std::uint32_t)),
-                 m->indices().data(), GL_STATIC_DRAW);
-    const auto attribute = [](GLuint loc, GLint n, size_t offset) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(MeshVertex, position));
-    attribute(1, 3, offsetof(MeshVertex, normal));
-    attribute(2, 2, offsetof(MeshVertex, uv));
-    g.count = static_cast<GLsizei>(m->indices().size());
-    return &g;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(a.offset));
+    }
+    g.count = static_cast<GLsizei>(indicesPerDraw);
+}
+
+struct RepeatedVertex {
+    Vector3 position, normal;
+    float copy;
+};
+
+}  // namespace
+
+const GpuMesh* GpuCache::Upload(const std::shared_ptr<const Mesh>& m) {
+    if (!m || m->indices().empty()) return nullptr;
+    GpuMesh* entry = nullptr;
+    if (Current(meshes_, m, entry)) return entry;
+    Fill(*entry, m->vertices(), m->indices(),
+         {{0, 3, offsetof(MeshVertex, position)}, {1, 3, offsetof(MeshVertex, normal)}, {2, 2, offsetof(MeshVertex, uv)}},
+         m->indices().size());
+    return entry;
+}
+
+const GpuMesh* GpuCache::UploadRepeated(const std::shared_ptr<const Mesh>& m, int copies) {
+    if (!m || m->indices().empty()) return nullptr;
+    GpuMesh* entry = nullptr;
+    if (Current(repeated_, m, entry)) return entry;
+    std::vector<RepeatedVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    vertices.reserve(m->vertices().size() * copies);
+    indices.reserve(m->indices().size() * copies);
+    for (int c = 0; c < copies; ++c) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        for (const MeshVertex& v : m->vertices()) vertices.push_back({v.position, v.normal, static_cast<float>(c)});
+        for (const std::uint32_t i : m->indices()) indices.push_back(base + i);
+    }
+    Fill(*entry, vertices, indices,
+         {{0, 3, offsetof(RepeatedVertex, position)}, {1, 3, offsetof(RepeatedVertex, normal)}, {3, 1, offsetof(RepeatedVertex, copy)}},
+         m->indices().size());
+    return entry;
 }
 
 GLuint GpuCache::Texture(const std::shared_ptr<Texture2D>& t) {
@@ -96,11 +144,13 @@ GLuint GpuCache::Find(const Texture2D* texture) const {
 }
 
 void GpuCache::Collect() {
-    std::erase_if(meshes_, [](const auto& entry) {
+    const auto gone = [](const auto& entry) {
         if (!entry.second.source.expired()) return false;
         Delete(entry.second);
         return true;
-    });
+    };
+    std::erase_if(meshes_, gone);
+    std::erase_if(repeated_, gone);
     std::erase_if(textures_, [](const auto& entry) {
         if (!entry.second.source.expired()) return false;
         glDeleteTextures(1, &entry.second.id);

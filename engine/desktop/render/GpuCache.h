@@ -21,7 +21,7 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
+    GLsizei count = 0;  // indices (of one copy, for a repeated mesh)
 };
 
 class GpuCache {
@@ -33,6 +33,10 @@ public:
 
     // The mesh's vertex array (positions 0, normals 1, uvs 2); none for an empty mesh.
     const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    // The mesh `copies` times over in one vertex array (positions 0, normals
+    // 1, the copy's index 3), the copies' indices one after another: drawing
+    // n × count indices draws the first n copies.
+    const GpuMesh* UploadRepeated(const std::shared_ptr<const Mesh>& mesh, int copies);
     // The texture's GL name; a null texture is plain white.
     GLuint Texture(const std::shared_ptr<Texture2D>& texture);
     // The GL name of a texture uploaded before, 0 when there is none.
@@ -46,9 +50,11 @@ private:
         GLuint id = 0;
     };
     static void Delete(const GpuMesh& m);
+    // The entry for `mesh` in `map`, true when its copy is current.
+    static bool Current(std::unordered_map<const Mesh*, GpuMesh>& map, const std::shared_ptr<const Mesh>& mesh, GpuMesh*& entry);
     static void Upload(const Texture2D& texture);
 
-    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_, repeated_;
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
 };
 

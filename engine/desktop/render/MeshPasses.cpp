@@ -1,5 +1,7 @@
 // The mesh passes: textured opaque meshes one by one, untextured opaque
-// meshes instanced, transparent meshes one by one.
+// meshes many copies to a draw, transparent meshes one by one.
+#include <algorithm>
+#include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/desktop/render/RenderDevice.h"
@@ -35,28 +37,29 @@ void DrawMeshList(RenderDevice& d, const std::vector<MeshDraw>& list, RenderStat
         const Vector2 sc = m.GetTextureScale("_MainTex"), off = m.mainTextureOffset();
         glUniform4f(locUv, sc.x, sc.y, off.x, off.y);
         glBindTexture(GL_TEXTURE_2D, d.cache.Texture(m.mainTexture()));
-        // Instanced draws may have left instance attributes on this vertex
-        // array; the single draw reads them as constant defaults instead.
-        for (GLuint loc = 3; loc <= 11; ++loc) glDisableVertexAttribArray(loc);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
         ++stats.meshes;
     }
 }
 
-// Points the mesh's vertex array at the run's slice of the instance buffer.
-void BindInstances(GLuint buffer, size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const size_t base = first * sizeof(InstanceData);
-    const auto attribute = [base](GLuint loc, GLint n, size_t offset) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(InstanceData), reinterpret_cast<void*>(base + offset));
-        glVertexAttribDivisor(loc, 1);
-    };
-    for (GLuint col = 0; col < 4; ++col) attribute(3 + col, 4, offsetof(InstanceData, model) + col * 16);
-    attribute(7, 4, offsetof(InstanceData, color));
-    attribute(8, 4, offsetof(InstanceData, emission));
-    for (GLuint col = 0; col < 3; ++col) attribute(9 + col, 3, offsetof(InstanceData, normal) + col * 12);
+// Cuts the runs into draws of up to kInstancesPerDraw and lays their
+// instances out in the block: each draw's first at the alignment a bound
+// range needs, and room after the last for a whole block.
+void LayOutInstanceBlock(int alignment, RenderFrame& f) {
+    size_t first = 0;
+    for (const InstanceRun& run : f.runs) {
+        for (size_t done = 0; done < run.count; done += kInstancesPerDraw) {
+            const size_t count = std::min<size_t>(kInstancesPerDraw, run.count - done);
+            const size_t at = (f.instanceBlock.size() + alignment - 1) / alignment * alignment;
+            f.instanceBlock.resize(at);
+            const auto from = f.instances.begin() + static_cast<std::ptrdiff_t>(first + done);
+            f.instanceBlock.insert(f.instanceBlock.end(), from, from + static_cast<std::ptrdiff_t>(count));
+            f.instanceDraws.push_back({&run, at, count});
+        }
+        first += run.count;
+    }
+    if (!f.instanceDraws.empty()) f.instanceBlock.resize(f.instanceDraws.back().blockFirst + kInstancesPerDraw);
 }
 
 }  // namespace
@@ -77,19 +80,21 @@ void DrawOpaque(RenderDevice& d, RenderFrame& f) {
 void DrawInstanced(RenderDevice& d, RenderFrame& f) {
     if (f.instances.empty()) return;
     d.instanced.Use();
-    glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData)), f.instances.data(),
-                 GL_STREAM_DRAW);
-    size_t first = 0;
-    for (const InstanceRun& run : f.runs) {
-        if (const GpuMesh* g = d.cache.Upload(run.renderer->mesh())) {
-            glBindVertexArray(g->vao);
-            BindInstances(d.instanceBuffer, first);
-            glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
-            ++f.stats.drawCalls;
-            f.stats.meshes += static_cast<int>(run.count);
-        }
-        first += run.count;
+    LayOutInstanceBlock(d.instanceAlignment, f);
+    // Fresh storage each frame, as for the world block.
+    glBindBuffer(GL_UNIFORM_BUFFER, d.instanceBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(f.instanceBlock.size() * sizeof(InstanceData)),
+                 f.instanceBlock.data(), GL_STREAM_DRAW);
+    for (const InstanceDraw& draw : f.instanceDraws) {
+        const GpuMesh* g = d.cache.UploadRepeated(draw.run->renderer->mesh(), kInstancesPerDraw);
+        if (!g) continue;
+        glBindBufferRange(GL_UNIFORM_BUFFER, ShaderProgram::kInstanceBlock, d.instanceBuffer,
+                          static_cast<GLintptr>(draw.blockFirst * sizeof(InstanceData)),
+                          static_cast<GLsizeiptr>(kInstancesPerDraw * sizeof(InstanceData)));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count * static_cast<GLsizei>(draw.count), GL_UNSIGNED_INT, nullptr);
+        ++f.stats.drawCalls;
+        f.stats.meshes += static_cast<int>(draw.count);
     }
     glBindVertexArray(0);
 }

@@ -1,6 +1,8 @@
 #include "engine/desktop/render/RenderDevice.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <string_view>
 
 namespace harrowmere_embedded {
@@ -43,6 +45,25 @@ bool RenderDevice::Build(std::string& error) {
     glGenVertexArrays(1, &streamVao);
     glGenBuffers(1, &streamVbo);
     glGenBuffers(1, &instanceBuffer);
+    return MeasureInstanceBlock(error);
+}
+
+// The instanced program's block must hold what the frame lays out, and a
+// range may start only at the driver's offset alignment.
+bool RenderDevice::MeasureInstanceBlock(std::string& error) {
+    GLint size = 0;
+    glGetActiveUniformBlockiv(instanced.id(), glGetUniformBlockIndex(instanced.id(), "Instances"), GL_UNIFORM_BLOCK_DATA_SIZE,
+                              &size);
+    if (size != static_cast<GLint>(kInstancesPerDraw * sizeof(InstanceData))) {
+        error = "Instanced.vert.glsl: the instance block holds " + std::to_string(size) + " bytes, the renderer writes " +
+                std::to_string(kInstancesPerDraw * sizeof(InstanceData));
+        return false;
+    }
+    GLint bytes = 1;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &bytes);
+    bytes = std::max(bytes, 1);
+    // The fewest instances whose bytes are a multiple of the alignment.
+    instanceAlignment = bytes / static_cast<int>(std::gcd(static_cast<size_t>(bytes), sizeof(InstanceData)));
     return true;
 }
 

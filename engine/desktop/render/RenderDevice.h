@@ -1,8 +1,8 @@
 #pragma once
 // The GL objects that outlive a frame: the four programs (meshes one by one,
 // instanced meshes, world sprites, interface) built from the embedded shader
-// files, the world uniform block, the GPU copies of meshes and textures, the
-// instance and streaming vertex buffers, and the off-screen scene buffer.
+// files, the world and instance uniform blocks, the GPU copies of meshes and
+// textures, the streaming vertex buffer, and the off-screen scene buffer.
 // `Build` needs a current GL 3.3 core context, which must stay current until
 // the device is destroyed.
 #include "engine/desktop/Gl.h"
@@ -20,7 +20,8 @@ struct RenderDevice {
     ShaderProgram mesh, instanced, sprite, ui;
     GpuCache cache;
     GLuint worldBuffer = 0;  // the world uniform block
-    GLuint instanceBuffer = 0;
+    GLuint instanceBuffer = 0;  // the instance block, bound a range per draw
+    int instanceAlignment = 1;  // in instances: where a bound range may start
     GLuint streamVao = 0, streamVbo = 0;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int targetWidth = 0, targetHeight = 0;  // the scene buffer's storage: the window's size
@@ -32,6 +33,7 @@ struct RenderDevice {
 
     // False (with `error`) when a program fails to build.
     bool Build(std::string& error);
+    bool MeasureInstanceBlock(std::string& error);
     // (Re)allocates the scene buffer when the window's size changes. The
     // dynamic resolution draws into its lower-left corner, so a change of
     // scale allocates nothing.

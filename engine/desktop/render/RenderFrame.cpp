@@ -18,10 +18,13 @@ void RenderFrame::Begin(int windowW, int windowH, int sceneW, int sceneH) {
     hasCamera = false;
     camera = nullptr;
     background = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    view = {};
     opaque.clear();
     textured.clear();
     instances.clear();
     runs.clear();
+    instanceBlock.clear();
+    instanceDraws.clear();
     transparent.clear();
     batches.clear();
     stats = {};

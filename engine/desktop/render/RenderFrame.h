@@ -13,6 +13,7 @@ namespace engine {
 class Camera;
 }
 #include "engine/desktop/GlRenderer.h"
+#include "engine/desktop/render/ViewVolume.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -48,18 +49,34 @@ struct MeshDraw {
     float distance;  // along the camera's forward
 };
 
-// One instance of an untextured opaque mesh, as the instanced shader reads it.
+// Untextured opaque meshes go up to this many to a draw: the mesh repeated
+// in one vertex buffer, each copy reading its own entry of the instance
+// block (shaders/Instanced.vert.glsl declares the same count). A software
+// rasteriser pays as much for each instance of an instanced draw as for a
+// draw of its own; for one draw of many copies it pays once.
+inline constexpr int kInstancesPerDraw = 64;
+
+// One instance of an untextured opaque mesh, as the instance block holds it (std140).
 struct InstanceData {
     float model[16];
     float color[4];
     float emission[4];  // w: 1 lit, 0 unlit
-    float normal[9];
+    float normal[12];   // three columns, each padded to four floats
 };
+static_assert(sizeof(InstanceData) == 144);
 
-// Consecutive instances of one mesh: one instanced draw.
+// Consecutive instances of one mesh.
 struct InstanceRun {
     const MeshRenderer* renderer;  // the first of the run: its mesh is uploaded
     const Mesh* mesh;
+    size_t count;
+};
+
+// Up to kInstancesPerDraw instances of one run: one draw, reading the
+// instance block from `blockFirst` on.
+struct InstanceDraw {
+    const InstanceRun* run;
+    size_t blockFirst;
     size_t count;
 };
 
@@ -96,12 +113,15 @@ struct RenderFrame {
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     Vector3 cameraForward{0.0f}, cameraRight{0.0f}, cameraUp{0.0f};
     WorldBlock world;
+    ViewVolume view;  // what the camera can show
 
     // Mesh renderers as the collect pass sorted them.
     std::vector<MeshDraw> opaque;          // by mesh, then near to far
     std::vector<MeshDraw> textured;        // the textured opaque ones, one draw each
     std::vector<InstanceData> instances;   // the untextured opaque ones
     std::vector<InstanceRun> runs;         // `instances` cut by mesh
+    std::vector<InstanceData> instanceBlock;  // `instances` laid out for the block's bindings
+    std::vector<InstanceDraw> instanceDraws;
     std::vector<MeshDraw> transparent;     // far to near
 
     // Scratch the sprite and interface passes refill.

@@ -22,7 +22,7 @@ void CollectDraws(const World& world, RenderFrame& frame);
 void ClearScene(RenderDevice& device, const RenderFrame& frame);
 // Textured opaque meshes, one draw each (MeshPasses.cpp).
 void DrawOpaque(RenderDevice& device, RenderFrame& frame);
-// Untextured opaque meshes, one instanced draw per mesh (MeshPasses.cpp).
+// Untextured opaque meshes, up to kInstancesPerDraw copies of one mesh a draw (MeshPasses.cpp).
 void DrawInstanced(RenderDevice& device, RenderFrame& frame);
 // Shadow blobs on the ground, under everything else that blends (SpritePasses.cpp).
 void DrawSprites(const World& world, RenderDevice& device, RenderFrame& frame);

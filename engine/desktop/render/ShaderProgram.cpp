@@ -64,6 +64,8 @@ bool ShaderProgram::Build(std::string_view name, std::string_view prologue, std:
     if (!Succeeded(id_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, file + " program", error)) return false;
     // GLSL 3.30 cannot name the binding in the source.
     if (const GLuint block = glGetUniformBlockIndex(id_, "World"); block != GL_INVALID_INDEX) glUniformBlockBinding(id_, block, kWorldBlock);
+    if (const GLuint block = glGetUniformBlockIndex(id_, "Instances"); block != GL_INVALID_INDEX)
+        glUniformBlockBinding(id_, block, kInstanceBlock);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // A linked GLSL program built from a pair of shader files (NAME.vert.glsl,
 // NAME.frag.glsl), each compiled behind the shared prologue: the version
 // line, the world uniform block and the shading the world shaders share. A
-// program that uses the world block reads it from binding kWorldBlock. A
+// program that uses the world block reads it from binding kWorldBlock, one
+// with an instance block from kInstanceBlock. A
 // failed build leaves the log of the compiler or linker, named by the file,
 // in `error`. Uniform locations are looked up once and kept.
 #include "engine/desktop/Gl.h"
@@ -16,6 +17,7 @@ namespace engine::desktop {
 class ShaderProgram {
 public:
     static constexpr GLuint kWorldBlock = 0;
+    static constexpr GLuint kInstanceBlock = 1;
 
     ShaderProgram() = default;
     ~ShaderProgram();
