@@ -318,6 +318,32 @@ test("the pause menu switches the language; back and a hidden page pause", async
   await page.close();
 });
 
+test("a phone turned on its side and back keeps the game and its controls", async () => {
+  const page = await open();
+  await running(page);
+  const canvas = () => page.evaluate(() => {
+    const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, drawn: c.width };
+  });
+  await page.setViewport({ ...viewport, width: viewport.height, height: viewport.width, isLandscape: true });
+  // On its side the game stands in a 9:16 column in the middle, drawn at the column's size.
+  await page.waitForFunction(() => document.getElementById("canvas").width < innerWidth / 2);
+  const c = await canvas();
+  assert.ok(Math.abs(c.width / c.height - 9 / 16) < 0.01 && c.left > 0, `a centred 9:16 column: ${JSON.stringify(c)}`);
+  assert.ok(Math.abs(c.drawn - c.width) <= 1, `drawn ${c.drawn} px wide in a column of ${c.width}`);
+  // Its controls moved with it: the menu opens under the finger.
+  const s = await until(page, "the menu in the column", (s) => s.controls.MenuButton && s.controls.MenuButton.at[0] < c.width);
+  await tap(page, [c.left + s.controls.MenuButton.at[0], c.top + s.controls.MenuButton.at[1]]);
+  await until(page, "the pause menu", (s) => s.controls.ResumeButton);
+  await shot(page, "landscape");
+  await page.setViewport(viewport);
+  await page.waitForFunction((w) => document.getElementById("canvas").width === w, {}, viewport.width);
+  await tapControl(page, "ResumeButton");
+  await until(page, "the menu closed", (s) => !s.controls.ResumeButton);
+  assert.deepEqual(page.glErrors.slice(0, 3), []);
+  await page.close();
+});
+
 test("a tab killed in a save loop leaves whole saves", async () => {
   let page = await open();
   await running(page);
