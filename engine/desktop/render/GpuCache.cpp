@@ -1,5 +1,7 @@
 #include "engine/desktop/render/GpuCache.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -78,10 +80,12 @@ const GpuMesh* GpuCache::Upload(const std::shared_ptr<const Mesh>& m) {
     return entry;
 }
 
-const GpuMesh* GpuCache::UploadRepeated(const std::shared_ptr<const Mesh>& m, int copies) {
+const GpuMesh* GpuCache::UploadRepeated(const std::shared_ptr<const Mesh>& m, int atLeast) {
     if (!m || m->indices().empty()) return nullptr;
     GpuMesh* entry = nullptr;
-    if (Current(repeated_, m, entry)) return entry;
+    if (Current(repeated_, m, entry) && entry->copies >= atLeast) return entry;
+    const int copies = static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(atLeast, entry->copies))));
+    entry->copies = copies;
     std::vector<RepeatedVertex> vertices;
     std::vector<std::uint32_t> indices;
     vertices.reserve(m->vertices().size() * copies);

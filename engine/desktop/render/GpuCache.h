@@ -22,6 +22,7 @@ struct GpuMesh {
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;  // indices (of one copy, for a repeated mesh)
+    int copies = 1;     // for a repeated mesh
 };
 
 class GpuCache {
@@ -33,9 +34,10 @@ public:
 
     // The mesh's vertex array (positions 0, normals 1, uvs 2); none for an empty mesh.
     const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
-    // The mesh `copies` times over in one vertex array (positions 0, normals
-    // 1, the copy's index 3), the copies' indices one after another: drawing
-    // n × count indices draws the first n copies.
+    // The mesh at least `copies` times over in one vertex array (positions 0,
+    // normals 1, the copy's index 3), the copies' indices one after another:
+    // drawing n × count indices draws the first n copies. The copies grow by
+    // powers of two as draws ask for more, so a mesh drawn once keeps one.
     const GpuMesh* UploadRepeated(const std::shared_ptr<const Mesh>& mesh, int copies);
     // The texture's GL name; a null texture is plain white.
     GLuint Texture(const std::shared_ptr<Texture2D>& texture);

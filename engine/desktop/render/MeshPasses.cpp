@@ -86,7 +86,7 @@ void DrawInstanced(RenderDevice& d, RenderFrame& f) {
     glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(f.instanceBlock.size() * sizeof(InstanceData)),
                  f.instanceBlock.data(), GL_STREAM_DRAW);
     for (const InstanceDraw& draw : f.instanceDraws) {
-        const GpuMesh* g = d.cache.UploadRepeated(draw.run->renderer->mesh(), kInstancesPerDraw);
+        const GpuMesh* g = d.cache.UploadRepeated(draw.run->renderer->mesh(), static_cast<int>(draw.count));
         if (!g) continue;
         glBindBufferRange(GL_UNIFORM_BUFFER, ShaderProgram::kInstanceBlock, d.instanceBuffer,
                           static_cast<GLintptr>(draw.blockFirst * sizeof(InstanceData)),
