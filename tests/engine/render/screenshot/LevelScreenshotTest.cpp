@@ -96,6 +96,8 @@ void PrepareSave(const fs::path& data, int level, int grade, int soldiers) {
 // The game scene on that folder, the bot at the stick, `frames` frames.
 void PlayHeadless(const fs::path& data, int frames, const std::function<void(World&)>& read) {
     app::ResetStartupForTests();
+    // The bot's last play may have left a finger down, which this one would start with.
+    Input::Reset();
     Input::SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     {
         World world;
