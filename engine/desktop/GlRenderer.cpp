@@ -82,6 +82,7 @@ void GlRenderer::Render(World& world) {
                 Scaled(height_, ScalableBufferManager::heightScaleFactor()));
 
     // 1. collect: camera, light and fog, the mesh renderers in draw lists
+    frame.instanceAlignment = device.instanceAlignment;
     CollectDraws(world, frame);
     // 2. the scene buffer, cleared to the camera's background
     ClearScene(device, frame);

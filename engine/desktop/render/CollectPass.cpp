@@ -84,7 +84,8 @@ InstanceData Instance(const MeshDraw& item, const Material& m) {
     return inst;
 }
 
-// Textured opaque meshes keep a draw each; the rest become instances.
+// Textured opaque meshes keep a draw each; the rest become instances, cut
+// into draws of one mesh and at most kInstancesPerDraw.
 void SplitOpaque(RenderFrame& f) {
     for (const MeshDraw& item : f.opaque) {
         const Material& m = item.renderer->drawnMaterial();
@@ -92,10 +93,16 @@ void SplitOpaque(RenderFrame& f) {
             f.textured.push_back(item);
             continue;
         }
-        if (f.runs.empty() || f.runs.back().mesh != item.mesh) f.runs.push_back({item.renderer, item.mesh, 0});
-        ++f.runs.back().count;
+        if (f.instanceDraws.empty() || f.instanceDraws.back().mesh != item.mesh ||
+            f.instanceDraws.back().count == kInstancesPerDraw) {
+            const size_t align = static_cast<size_t>(f.instanceAlignment);
+            f.instances.resize((f.instances.size() + align - 1) / align * align);
+            f.instanceDraws.push_back({item.renderer, item.mesh, f.instances.size(), 0});
+        }
+        ++f.instanceDraws.back().count;
         f.instances.push_back(Instance(item, m));
     }
+    if (!f.instanceDraws.empty()) f.instances.resize(f.instanceDraws.back().first + kInstancesPerDraw);
 }
 
 }  // namespace

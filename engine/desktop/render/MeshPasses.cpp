@@ -1,7 +1,5 @@
 // The mesh passes: textured opaque meshes one by one, untextured opaque
 // meshes many copies to a draw, transparent meshes one by one.
-#include <algorithm>
-#include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/desktop/render/RenderDevice.h"
@@ -43,25 +41,6 @@ void DrawMeshList(RenderDevice& d, const std::vector<MeshDraw>& list, RenderStat
     }
 }
 
-// Cuts the runs into draws of up to kInstancesPerDraw and lays their
-// instances out in the block: each draw's first at the alignment a bound
-// range needs, and room after the last for a whole block.
-void LayOutInstanceBlock(int alignment, RenderFrame& f) {
-    size_t first = 0;
-    for (const InstanceRun& run : f.runs) {
-        for (size_t done = 0; done < run.count; done += kInstancesPerDraw) {
-            const size_t count = std::min<size_t>(kInstancesPerDraw, run.count - done);
-            const size_t at = (f.instanceBlock.size() + alignment - 1) / alignment * alignment;
-            f.instanceBlock.resize(at);
-            const auto from = f.instances.begin() + static_cast<std::ptrdiff_t>(first + done);
-            f.instanceBlock.insert(f.instanceBlock.end(), from, from + static_cast<std::ptrdiff_t>(count));
-            f.instanceDraws.push_back({&run, at, count});
-        }
-        first += run.count;
-    }
-    if (!f.instanceDraws.empty()) f.instanceBlock.resize(f.instanceDraws.back().blockFirst + kInstancesPerDraw);
-}
-
 }  // namespace
 
 void DrawOpaque(RenderDevice& d, RenderFrame& f) {
@@ -80,16 +59,15 @@ void DrawOpaque(RenderDevice& d, RenderFrame& f) {
 void DrawInstanced(RenderDevice& d, RenderFrame& f) {
     if (f.instances.empty()) return;
     d.instanced.Use();
-    LayOutInstanceBlock(d.instanceAlignment, f);
     // Fresh storage each frame, as for the world block.
     glBindBuffer(GL_UNIFORM_BUFFER, d.instanceBuffer);
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(f.instanceBlock.size() * sizeof(InstanceData)),
-                 f.instanceBlock.data(), GL_STREAM_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData)), f.instances.data(),
+                 GL_STREAM_DRAW);
     for (const InstanceDraw& draw : f.instanceDraws) {
-        const GpuMesh* g = d.cache.UploadRepeated(draw.run->renderer->mesh(), static_cast<int>(draw.count));
+        const GpuMesh* g = d.cache.UploadRepeated(draw.renderer->mesh(), static_cast<int>(draw.count));
         if (!g) continue;
         glBindBufferRange(GL_UNIFORM_BUFFER, ShaderProgram::kInstanceBlock, d.instanceBuffer,
-                          static_cast<GLintptr>(draw.blockFirst * sizeof(InstanceData)),
+                          static_cast<GLintptr>(draw.first * sizeof(InstanceData)),
                           static_cast<GLsizeiptr>(kInstancesPerDraw * sizeof(InstanceData)));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count * static_cast<GLsizei>(draw.count), GL_UNSIGNED_INT, nullptr);

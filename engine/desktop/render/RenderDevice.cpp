@@ -20,6 +20,28 @@ std::string_view glsl_Interface_frag_glsl();
 
 namespace engine::desktop {
 
+namespace {
+
+// The instanced program's block must hold what the frame lays out, and a
+// range may start only at the driver's offset alignment.
+bool MeasureInstanceBlock(GLuint program, int& alignment, std::string& error) {
+    GLint size = 0;
+    glGetActiveUniformBlockiv(program, glGetUniformBlockIndex(program, "Instances"), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    if (size != static_cast<GLint>(kInstancesPerDraw * sizeof(InstanceData))) {
+        error = "Instanced.vert.glsl: the instance block holds " + std::to_string(size) + " bytes, the renderer writes " +
+                std::to_string(kInstancesPerDraw * sizeof(InstanceData));
+        return false;
+    }
+    GLint bytes = 1;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &bytes);
+    bytes = std::max(bytes, 1);
+    // The fewest instances whose bytes are a multiple of the alignment.
+    alignment = bytes / static_cast<int>(std::gcd(static_cast<size_t>(bytes), sizeof(InstanceData)));
+    return true;
+}
+
+}  // namespace
+
 RenderDevice::~RenderDevice() {
     glDeleteBuffers(1, &worldBuffer);
     glDeleteBuffers(1, &instanceBuffer);
@@ -45,26 +67,7 @@ bool RenderDevice::Build(std::string& error) {
     glGenVertexArrays(1, &streamVao);
     glGenBuffers(1, &streamVbo);
     glGenBuffers(1, &instanceBuffer);
-    return MeasureInstanceBlock(error);
-}
-
-// The instanced program's block must hold what the frame lays out, and a
-// range may start only at the driver's offset alignment.
-bool RenderDevice::MeasureInstanceBlock(std::string& error) {
-    GLint size = 0;
-    glGetActiveUniformBlockiv(instanced.id(), glGetUniformBlockIndex(instanced.id(), "Instances"), GL_UNIFORM_BLOCK_DATA_SIZE,
-                              &size);
-    if (size != static_cast<GLint>(kInstancesPerDraw * sizeof(InstanceData))) {
-        error = "Instanced.vert.glsl: the instance block holds " + std::to_string(size) + " bytes, the renderer writes " +
-                std::to_string(kInstancesPerDraw * sizeof(InstanceData));
-        return false;
-    }
-    GLint bytes = 1;
-    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &bytes);
-    bytes = std::max(bytes, 1);
-    // The fewest instances whose bytes are a multiple of the alignment.
-    instanceAlignment = bytes / static_cast<int>(std::gcd(static_cast<size_t>(bytes), sizeof(InstanceData)));
-    return true;
+    return MeasureInstanceBlock(instanced.id(), instanceAlignment, error);
 }
 
 void RenderDevice::EnsureSceneTarget(int w, int h) {

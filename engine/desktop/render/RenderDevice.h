@@ -33,7 +33,6 @@ struct RenderDevice {
 
     // False (with `error`) when a program fails to build.
     bool Build(std::string& error);
-    bool MeasureInstanceBlock(std::string& error);
     // (Re)allocates the scene buffer when the window's size changes. The
     // dynamic resolution draws into its lower-left corner, so a change of
     // scale allocates nothing.

@@ -22,8 +22,6 @@ void RenderFrame::Begin(int windowW, int windowH, int sceneW, int sceneH) {
     opaque.clear();
     textured.clear();
     instances.clear();
-    runs.clear();
-    instanceBlock.clear();
     instanceDraws.clear();
     transparent.clear();
     batches.clear();

@@ -65,18 +65,12 @@ struct InstanceData {
 };
 static_assert(sizeof(InstanceData) == 144);
 
-// Consecutive instances of one mesh.
-struct InstanceRun {
-    const MeshRenderer* renderer;  // the first of the run: its mesh is uploaded
-    const Mesh* mesh;
-    size_t count;
-};
-
-// Up to kInstancesPerDraw instances of one run: one draw, reading the
-// instance block from `blockFirst` on.
+// Up to kInstancesPerDraw consecutive instances of one mesh: one draw,
+// reading the instance block from `first` on.
 struct InstanceDraw {
-    const InstanceRun* run;
-    size_t blockFirst;
+    const MeshRenderer* renderer;  // the first of the draw: its mesh is uploaded
+    const Mesh* mesh;
+    size_t first;
     size_t count;
 };
 
@@ -118,10 +112,12 @@ struct RenderFrame {
     // Mesh renderers as the collect pass sorted them.
     std::vector<MeshDraw> opaque;          // by mesh, then near to far
     std::vector<MeshDraw> textured;        // the textured opaque ones, one draw each
-    std::vector<InstanceData> instances;   // the untextured opaque ones
-    std::vector<InstanceRun> runs;         // `instances` cut by mesh
-    std::vector<InstanceData> instanceBlock;  // `instances` laid out for the block's bindings
-    std::vector<InstanceDraw> instanceDraws;
+    // The untextured opaque ones, laid out as the instance block: each draw's
+    // first at `instanceAlignment`, where a bound range may start, and room
+    // after the last draw's first for a whole block.
+    std::vector<InstanceData> instances;
+    std::vector<InstanceDraw> instanceDraws;  // `instances` cut by mesh and block
+    int instanceAlignment = 1;                // in instances; the device's, set before the collect pass
     std::vector<MeshDraw> transparent;     // far to near
 
     // Scratch the sprite and interface passes refill.

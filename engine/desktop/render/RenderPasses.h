@@ -16,7 +16,7 @@ struct RenderFrame;
 
 // Camera, light and fog, and the mesh renderers sorted into the frame's draw
 // lists: transparent far to near, textured opaque, untextured opaque as
-// instances cut into runs of one mesh (CollectPass.cpp).
+// instances cut into draws of one mesh (CollectPass.cpp).
 void CollectDraws(const World& world, RenderFrame& frame);
 // Binds the scaled scene buffer and clears it to the camera's background (CompositePass.cpp).
 void ClearScene(RenderDevice& device, const RenderFrame& frame);
