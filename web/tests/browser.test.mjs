@@ -320,7 +320,7 @@ test("the pause menu switches the language; back and a hidden page pause", async
 
 test("a phone turned on its side and back keeps the game and its controls", async () => {
   const page = await open();
-  await running(page);
+  const upright = (await running(page)).controls.MenuButton.at;
   const canvas = () => page.evaluate(() => {
     const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height, drawn: c.width };
@@ -331,8 +331,11 @@ test("a phone turned on its side and back keeps the game and its controls", asyn
   const c = await canvas();
   assert.ok(Math.abs(c.width / c.height - 9 / 16) < 0.01 && c.left > 0, `a centred 9:16 column: ${JSON.stringify(c)}`);
   assert.ok(Math.abs(c.drawn - c.width) <= 1, `drawn ${c.drawn} px wide in a column of ${c.width}`);
-  // Its controls moved with it: the menu opens under the finger.
-  const s = await until(page, "the menu in the column", (s) => s.controls.MenuButton && s.controls.MenuButton.at[0] < c.width);
+  // Its controls moved with it (the status is the new layout's once they
+  // stand elsewhere): the menu opens under the finger. As for the pause
+  // menu's test, the shop's tutorial is behind us (the purchase test).
+  const s = await until(page, "the menu in the column", (s) => s.controls.MenuButton &&
+    s.controls.MenuButton.at.some((v, i) => v !== upright[i]) && s.controls.MenuButton.at[0] < c.width);
   await tap(page, [c.left + s.controls.MenuButton.at[0], c.top + s.controls.MenuButton.at[1]]);
   await until(page, "the pause menu", (s) => s.controls.ResumeButton);
   await shot(page, "landscape");
